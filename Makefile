@@ -1,0 +1,73 @@
+# The two commands a newcomer types: `make run` and `make test`.
+# Both first make sure the Debian packages the build needs are present.
+
+BUILD_TYPE ?= Release
+ifeq ($(SANITIZE),1)
+BUILD_DIR ?= build-sanitize
+CMAKE_FLAGS += -DKEL_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+else
+BUILD_DIR ?= build
+CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+endif
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+
+# Everything the build, the tests, the benchmarks and the fuzzers use.
+PACKAGES := cmake g++ make pkg-config clang libclang-rt-14-dev \
+	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libopenmpt-dev libpng-dev \
+	libgl-dev libgl1-mesa-dri libglx-mesa0 \
+	googletest libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev \
+	xvfb xauth xdotool x11-utils
+
+# Run a command under a virtual X server when there is no display.
+HEADLESS := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,xvfb-run -a -s "-screen 0 1280x1024x24")
+
+.PHONY: all deps build data run test bench fuzz clean
+
+all: build
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ] && command -v apt-get >/dev/null; then \
+	    echo "Installing:$$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	  else \
+	    echo "Missing Debian packages. Run:"; \
+	    echo "  sudo apt-get update && sudo apt-get install -y --no-install-recommends$$missing"; \
+	    exit 1; \
+	  fi; \
+	fi
+
+$(BUILD_DIR)/CMakeCache.txt:
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS)
+
+build: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+data: build
+	cmake --build $(BUILD_DIR) --target demo_data -j $(JOBS)
+
+run: data
+	cd $(BUILD_DIR)/data && ../demo/quorin
+
+test: build
+	cd $(BUILD_DIR) && $(HEADLESS) ctest -j $(JOBS) --output-on-failure --timeout 300
+
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench -j $(JOBS)
+	cd build-bench && for b in bench/bench_*; do [ -x "$$b" ] && $(HEADLESS) ./$$b; done
+
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build-fuzz -j $(JOBS)
+	cd build-fuzz && for f in tests/fuzz/fuzz_*; do [ -x "$$f" ] || continue; \
+	  name=$$(basename $$f); mkdir -p corpus/$$name; \
+	  ./$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 corpus/$$name ../tests/fuzz/corpus/$$name || exit 1; \
+	done
+
+clean:
+	rm -rf build build-sanitize build-bench build-fuzz

@@ -1,0 +1,7 @@
+#pragma once
+
+// The application object: window and message pump.
+class KelApp {
+public:
+    static void StopMusic();
+};
