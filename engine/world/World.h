@@ -1,0 +1,108 @@
+#pragma once
+#include "engine/scene/Camera.h"
+#include "engine/scene/Lights.h"
+#include "engine/scene/Mesh.h"
+#include "tools/KelVideo.h"
+
+class Renderer;
+
+constexpr int WORLD_MAX_MESHES = 50;
+constexpr int WORLD_MAX_GROUPS = 50;
+constexpr int WORLD_MAX_ADDITIVE = 20;
+constexpr int GROUP_MAX_MEMBERS = 500;
+
+// A set of meshes that share one placement. Holds pointers only.
+struct MeshGroup {
+    int memberCount = 0;
+    Mesh** members;                  // capacity GROUP_MAX_MEMBERS
+    double position[3] = {0.0, 0.0, 0.0};
+    double angles[3] = {0.0, 0.0, 0.0};
+
+    MeshGroup();
+    ~MeshGroup();
+    MeshGroup(const MeshGroup&) = delete;
+    MeshGroup& operator=(const MeshGroup&) = delete;
+
+    // Past the capacity the mesh is silently refused.
+    MeshGroup* AddMember(Mesh* mesh);
+    // Copies position and angles into every member.
+    void Apply();
+};
+
+// The scene container: meshes, groups, lights, camera and the bound renderer.
+// It holds pointers only; what it points to belongs to whoever created it.
+class World {
+public:
+    Mesh** meshes;                   // capacity WORLD_MAX_MESHES, drawn in this order
+    int meshCount = 0;
+    MeshGroup** groups;              // capacity WORLD_MAX_GROUPS
+    int groupCount = 0;
+    Mesh** additive;                 // capacity WORLD_MAX_ADDITIVE, drawn last
+    int additiveCount = 0;
+    Camera* camera = nullptr;
+    Renderer* renderer = nullptr;
+    LightSet lights;
+    int totalPoints = 0;             // vertices of every mesh ever added
+    int totalFaces = 0;              // faces of every mesh ever added
+    int frames = 0;
+    int startTime = 0;
+    // The console joins the world here with its own issue.
+    int consoleShown = 0;
+
+    // Set once some world in the process has bound a renderer.
+    static int rendererBound;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Binding. Only the first renderer bound in the process is ever used.
+    void SetRenderer(Renderer* r);
+    void SetCamera(Camera* c);
+    int LoadTexture(const char* name);
+    void SetColorKey(int colour);
+    void SetFarZ(int farZ);
+    void SetBackground(KelSurface* surface);
+
+    // Meshes. Past a capacity the add is silently refused.
+    void AddMesh(Mesh* m);
+    void RemoveMeshAt(int index);
+    void RemoveMesh(Mesh* m);
+    void Clear();
+    Mesh* GetMesh(int index) const;
+    int GetMeshCount() const;
+    Mesh* FindMeshByName(const char* name) const;
+    void SetAllFlags(unsigned flags);
+    void AddAdditive(Mesh* m);
+    void RemoveAdditive(Mesh* m);
+    // Loads a model and hands back a copy of the vertices of its last mesh
+    // (the caller releases the array with delete[]).
+    void TakeVertices(const char* fileName, Vertex** outArray, int* outCount);
+
+    // Model files; these live with the model readers (library kel3d_loaders).
+    void LoadModel(const char* fileName);
+    void Load3DS(const char* fileName);
+    void LoadASC(const char* fileName);
+    void LoadASE(const char* fileName);
+
+    // Groups.
+    void AddGroup(MeshGroup* group);
+    void UpdateGroups();
+
+    // Lights.
+    void AddOmni(OmniLight* light);
+    void RemoveOmni(OmniLight* light);
+    void AddHalo(Halo* halo);
+    void RemoveHalo(Halo* halo);
+
+    // Console flag.
+    void OpenConsole();
+    void CloseConsole();
+
+    // Counters in an information box titled "Kel3D Status".
+    void ShowStatus();
+
+    // Draws one frame; always 1.
+    int Render();
+};
