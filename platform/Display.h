@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/SurfaceTypes.h"
+#include "platform/Window.h"
+
+// The display: which driver, exclusive use of the main window, the frame size,
+// and the creation of every surface. The frame is always 16-bit 5:6:5; the
+// window scales it to the desktop keeping its shape.
+namespace platform {
+
+struct Display;
+
+// Called once per display driver (driver none = the primary display); return
+// false to stop. The result is negative when no driver can be listed.
+using DriverCallback = bool (*)(const DriverId* driver, const char* description, const char* name, void* context);
+int EnumerateDrivers(DriverCallback callback, void* context);
+
+int CreateDisplay(const DriverId* driver, Display** out);
+// A second reference to the same display (as the newer interface of it).
+int QueryDisplay(Display* display, Display** out);
+// Drops one reference; the last one gives the window back.
+void ReleaseDisplay(Display* display);
+
+int SetExclusive(Display* display, Window* window);
+// Only 16 bits per pixel exist.
+int SetDisplayMode(Display* display, int width, int height, int bitsPerPixel);
+
+// Primary (with a flip chain of desc->backBufferCount back buffers when
+// CAPS_FLIP is asked), or an off-screen surface of desc->width x desc->height,
+// 16-bit 5:6:5 unless desc carries DESC_PIXELFORMAT. Memory of off-screen
+// surfaces stays in place for their whole life.
+int CreateSurface(Display* display, const SurfaceDesc* desc, Surface** out);
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#pragma once
+
+// The main window's one OpenGL 3.3 core context. The display presents through
+// it and the hardware renderers draw in it; headers that the engine includes
+// carry no GL types, so this is all a renderer needs to get at it.
+namespace platform {
+
+// Makes the context current on the calling thread; false when there is none
+// (no window yet, or no OpenGL on this machine).
+bool MakeGlContextCurrent();
+bool HasGlContext();
+// Address of a GL entry point of the current context, or null.
+void* GlProcAddress(const char* name);
+
+}  // namespace platform

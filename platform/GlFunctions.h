@@ -1,0 +1,31 @@
+#pragma once
+// OpenGL entry points of the window's context, fetched at run time. For the
+// platform layer and the hardware renderer back-ends only: the engine never
+// includes this header.
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#include <SDL_opengl.h>
+
+#define KEL_GL_FUNCTIONS(X) \
+    X(GetError) X(Finish) X(Viewport) X(ClearColor) X(Clear) X(Enable) X(Disable) \
+    X(PixelStorei) X(ReadPixels) X(DrawArrays) \
+    X(GenTextures) X(DeleteTextures) X(BindTexture) X(ActiveTexture) X(TexImage2D) \
+    X(TexSubImage2D) X(TexParameteri) \
+    X(GenFramebuffers) X(DeleteFramebuffers) X(BindFramebuffer) X(FramebufferTexture2D) \
+    X(CheckFramebufferStatus) X(BlitFramebuffer) \
+    X(GenVertexArrays) X(BindVertexArray) \
+    X(CreateShader) X(ShaderSource) X(CompileShader) X(GetShaderiv) X(DeleteShader) \
+    X(CreateProgram) X(AttachShader) X(LinkProgram) X(GetProgramiv) X(UseProgram) \
+    X(GetUniformLocation) X(Uniform1i)
+
+namespace platform::gl {
+
+#define KEL_GL_DECLARE(name) inline decltype(&::gl##name) name = nullptr;
+KEL_GL_FUNCTIONS(KEL_GL_DECLARE)
+#undef KEL_GL_DECLARE
+
+// Fills the table from the current context; false when an entry is missing.
+bool LoadFunctions();
+
+}  // namespace platform::gl

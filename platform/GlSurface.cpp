@@ -1,0 +1,209 @@
+#include "platform/GlSurface.h"
+
+#include "platform/GlContext.h"
+#include "platform/GlFunctions.h"
+#include "platform/SurfaceImpl.h"
+
+namespace platform {
+
+namespace {
+
+// Only the 16-bit RGB surfaces have GPU twins; depth and 8-bit ones stay in memory.
+bool GpuCapable(const Surface* s)
+{
+    return s->format.bitCount == 16 && (s->format.flags & PIXEL_RGB) && MakeGlContextCurrent();
+}
+
+bool EnsureGpuObjects(Surface* s)
+{
+    SurfaceBuffer& b = s->buffer;
+    if (b.texture)
+        return true;
+    gl::GenTextures(1, &b.texture);
+    gl::BindTexture(GL_TEXTURE_2D, b.texture);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::GenFramebuffers(1, &b.framebuffer);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, b.framebuffer);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.texture, 0);
+    const bool complete = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        detail::ReleaseGpuObjects(b);
+        return false;
+    }
+    return true;
+}
+
+void Upload(Surface* s)
+{
+    gl::BindTexture(GL_TEXTURE_2D, s->buffer.texture);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s->width, s->height, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+                      s->buffer.pixels.get());
+}
+
+// Twin made and holding the surface's newest pixels.
+bool GpuCurrent(Surface* s)
+{
+    if (!GpuCapable(s) || !EnsureGpuObjects(s))
+        return false;
+    if (!s->buffer.gpuNewer)
+        Upload(s);
+    return true;
+}
+
+struct Presenter {
+    bool tried = false;
+    unsigned program = 0;
+    unsigned vertexArray = 0;
+};
+Presenter presenter;
+
+unsigned Compile(GLenum type, const char* source)
+{
+    const unsigned shader = gl::CreateShader(type);
+    gl::ShaderSource(shader, 1, &source, nullptr);
+    gl::CompileShader(shader);
+    GLint ok = 0;
+    gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        gl::DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool PresenterReady()
+{
+    if (presenter.tried)
+        return presenter.program != 0;
+    presenter.tried = true;
+    // A quad over the viewport; texture row 0 is the frame's top row.
+    const char* vertexSource = R"(#version 330 core
+        out vec2 uv;
+        void main() {
+            vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
+            uv = vec2(corner.x * 0.5 + 0.5, 0.5 - corner.y * 0.5);
+            gl_Position = vec4(corner, 0.0, 1.0);
+        })";
+    const char* fragmentSource = R"(#version 330 core
+        in vec2 uv;
+        out vec4 colour;
+        uniform sampler2D frame;
+        void main() { colour = vec4(texture(frame, uv).rgb, 1.0); })";
+    const unsigned vs = Compile(GL_VERTEX_SHADER, vertexSource);
+    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs)
+        return false;
+    const unsigned program = gl::CreateProgram();
+    gl::AttachShader(program, vs);
+    gl::AttachShader(program, fs);
+    gl::LinkProgram(program);
+    gl::DeleteShader(vs);
+    gl::DeleteShader(fs);
+    GLint linked = 0;
+    gl::GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked)
+        return false;
+    presenter.program = program;
+    gl::GenVertexArrays(1, &presenter.vertexArray);
+    return true;
+}
+
+}  // namespace
+
+unsigned SurfaceTexture(Surface* surface)
+{
+    return surface && GpuCurrent(surface) ? surface->buffer.texture : 0;
+}
+
+unsigned SurfaceFramebuffer(Surface* surface)
+{
+    return surface && GpuCurrent(surface) ? surface->buffer.framebuffer : 0;
+}
+
+void MarkSurfaceDrawnOnGpu(Surface* surface)
+{
+    if (surface && surface->buffer.texture)
+        surface->buffer.gpuNewer = true;
+}
+
+namespace detail {
+
+bool SurfaceOnGpu(const Surface* surface) { return surface->buffer.gpuNewer; }
+
+void ReadBackIfNeeded(Surface* s)
+{
+    if (!s->buffer.gpuNewer)
+        return;
+    s->buffer.gpuNewer = false;
+    if (!MakeGlContextCurrent())
+        return;
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, s->buffer.framebuffer);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 2);
+    gl::ReadPixels(0, 0, s->width, s->height, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, s->buffer.pixels.get());
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+void ReleaseGpuObjects(SurfaceBuffer& b)
+{
+    if ((b.texture || b.framebuffer) && MakeGlContextCurrent()) {
+        gl::DeleteFramebuffers(1, &b.framebuffer);
+        gl::DeleteTextures(1, &b.texture);
+    }
+    b.texture = b.framebuffer = 0;
+    b.gpuNewer = false;
+}
+
+bool GpuBlit(Surface* dest, const Rect& r, Surface* source)
+{
+    if (!source->buffer.gpuNewer || !GpuCapable(dest))
+        return false;
+    const bool whole = r.left == 0 && r.top == 0 && r.right == dest->width && r.bottom == dest->height;
+    if (whole ? !EnsureGpuObjects(dest) : !GpuCurrent(dest))
+        return false;
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, source->buffer.framebuffer);
+    gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, dest->buffer.framebuffer);
+    gl::BlitFramebuffer(0, 0, source->width, source->height, r.left, r.top, r.right, r.bottom, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    dest->buffer.gpuNewer = true;
+    return true;
+}
+
+void Present(Surface* primary)
+{
+    int dw = 0, dh = 0;
+    if (!MainDrawable(&dw, &dh) || !GpuCurrent(primary) || !PresenterReady())
+        return;
+    // The frame keeps its shape: as large as fits, black bars on the rest.
+    int vw = dw, vh = dh;
+    if (static_cast<long long>(dw) * primary->height > static_cast<long long>(dh) * primary->width)
+        vw = static_cast<int>(static_cast<long long>(dh) * primary->width / primary->height);
+    else
+        vh = static_cast<int>(static_cast<long long>(dw) * primary->height / primary->width);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::Viewport(0, 0, dw, dh);
+    gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    gl::Viewport((dw - vw) / 2, (dh - vh) / 2, vw, vh);
+    gl::UseProgram(presenter.program);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, primary->buffer.texture);
+    const bool scaled = vw != primary->width || vh != primary->height;
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, scaled ? GL_LINEAR : GL_NEAREST);
+    gl::Uniform1i(gl::GetUniformLocation(presenter.program, "frame"), 0);
+    gl::BindVertexArray(presenter.vertexArray);
+    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl::BindVertexArray(0);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    SwapMainWindow();
+}
+
+}  // namespace detail
+
+}  // namespace platform

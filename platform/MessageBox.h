@@ -1,0 +1,14 @@
+#pragma once
+
+namespace platform {
+
+// A modal box with an exclamation icon and an OK button, shown only where a
+// desktop can show it. Returns when the user closes it (1), or at once (0)
+// when no box could be shown.
+int ShowMessageBox(const char* title, const char* message);
+
+// Automated tests that drive error paths on a desktop turn boxes off, so that
+// no box waits for a click that never comes.
+void SetMessageBoxesEnabled(bool enabled);
+
+}  // namespace platform

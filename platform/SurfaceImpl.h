@@ -1,0 +1,60 @@
+#pragma once
+// Inside of the platform layer's surfaces; only platform/*.cpp include this.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/SurfaceTypes.h"
+#include "platform/Window.h"
+
+namespace platform {
+
+struct Display {
+    int references = 1;
+    Window* window = nullptr;
+    bool exclusive = false;
+    int width = 0, height = 0, bitsPerPixel = 0;
+};
+
+// One block of pixels with its GPU twin. The flip chain moves buffers between
+// its surfaces; every other surface keeps its buffer (and memory) for life.
+struct SurfaceBuffer {
+    std::unique_ptr<std::uint8_t[]> pixels;
+    unsigned texture = 0;
+    unsigned framebuffer = 0;
+    bool gpuNewer = false;  // the texture holds pixels that memory does not
+};
+
+struct Surface {
+    Display* display = nullptr;
+    int width = 0, height = 0;
+    PixelFormat format;
+    std::uint32_t caps = 0;
+    SurfaceBuffer buffer;
+    // The primary owns its chain: chain[0] is the primary, then the back buffers.
+    std::vector<Surface*> chain;
+    bool inChain = false;
+
+    int BytesPerPixel() const { return static_cast<int>(format.bitCount / 8); }
+    std::size_t ByteCount() const
+    {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+               static_cast<std::size_t>(BytesPerPixel());
+    }
+};
+
+namespace detail {
+// GPU side (GlSurface.cpp).
+bool SurfaceOnGpu(const Surface* surface);
+void ReadBackIfNeeded(Surface* surface);
+void ReleaseGpuObjects(SurfaceBuffer& buffer);
+// GPU copy of the whole source into destRect of dest; false when not possible.
+bool GpuBlit(Surface* dest, const Rect& destRect, Surface* source);
+// Puts the primary's buffer on the window letterboxed.
+void Present(Surface* primary);
+// Window.cpp.
+bool MainDrawable(int* width, int* height);
+void SwapMainWindow();
+}  // namespace detail
+
+}  // namespace platform
