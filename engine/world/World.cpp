@@ -1,13 +1,53 @@
 #include "engine/world/World.h"
 
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
 #include "engine/render/Renderer.h"
+#include "tools/ErrorBox.h"
 
 int World::rendererBound = 0;
 
+namespace {
+
+template <typename T>
+bool Contains(T* const* list, int count, const T* item)
+{
+    for (int i = 0; i < count; ++i)
+        if (list[i] == item)
+            return true;
+    return false;
+}
+
+long long ClockMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+} // namespace
+
 MeshGroup::MeshGroup() : members(new Mesh*[GROUP_MAX_MEMBERS]) {}
+
 MeshGroup::~MeshGroup() { delete[] members; }
-MeshGroup* MeshGroup::AddMember(Mesh*) { return this; }
-void MeshGroup::Apply() {}
+
+MeshGroup* MeshGroup::AddMember(Mesh* mesh)
+{
+    if (mesh && memberCount < GROUP_MAX_MEMBERS)
+        members[memberCount++] = mesh;
+    return this;
+}
+
+void MeshGroup::Apply()
+{
+    for (int i = 0; i < memberCount; ++i)
+        for (int k = 0; k < 3; ++k) {
+            members[i]->position[k] = position[k];
+            members[i]->angles[k] = angles[k];
+        }
+}
 
 World::World()
     : meshes(new Mesh*[WORLD_MAX_MESHES]), groups(new MeshGroup*[WORLD_MAX_GROUPS]),
@@ -22,30 +62,185 @@ World::~World()
     delete[] additive;
 }
 
-void World::SetRenderer(Renderer*) {}
+void World::SetRenderer(Renderer* r)
+{
+    if (rendererBound != 0 || !r)
+        return;
+    renderer = r;
+    renderer->Init();
+    rendererBound = 1;
+}
+
 void World::SetCamera(Camera* c) { camera = c; }
-int World::LoadTexture(const char*) { return 0; }
-void World::SetColorKey(int) {}
-void World::SetFarZ(int) {}
-void World::SetBackground(KelSurface*) {}
-void World::AddMesh(Mesh*) {}
-void World::RemoveMeshAt(int) {}
-void World::RemoveMesh(Mesh*) {}
-void World::Clear() {}
-Mesh* World::GetMesh(int) const { return nullptr; }
+
+int World::LoadTexture(const char* name) { return renderer ? renderer->LoadTexture(name) : 0; }
+
+void World::SetColorKey(int colour)
+{
+    if (renderer)
+        renderer->SetColorKey(colour);
+}
+
+void World::SetFarZ(int farZ)
+{
+    if (renderer)
+        renderer->SetFarZ(farZ);
+}
+
+void World::SetBackground(KelSurface* surface)
+{
+    if (renderer)
+        renderer->SetBackground(surface);
+}
+
+void World::AddMesh(Mesh* m)
+{
+    if (!m || meshCount >= WORLD_MAX_MESHES)
+        return;
+    meshes[meshCount++] = m;
+    m->ComputeBoundingBox();
+    m->ComputeVertexNormals();
+    totalPoints += m->GetVertexCount();
+    totalFaces += m->GetFaceCount();
+}
+
+void World::RemoveMeshAt(int index)
+{
+    if (index < 0 || index >= meshCount)
+        return;
+    Mesh* m = meshes[index];
+    if (m->hasMapping != 0 && renderer) {
+        // A texture counts as given back only when the renderer says so; one
+        // it refused is tried again at the next face that uses it.
+        std::vector<int> released;
+        for (int f = 0; f < m->faceCount; ++f) {
+            int texture = m->faces[f]->texture;
+            bool known = false;
+            for (int done : released)
+                known = known || done == texture;
+            if (!known && renderer->ReleaseTextures(texture) != 0)
+                released.push_back(texture);
+        }
+    }
+    for (int i = index; i + 1 < meshCount; ++i)
+        meshes[i] = meshes[i + 1];
+    --meshCount;
+}
+
+void World::RemoveMesh(Mesh* m)
+{
+    // After a removal the next entry slides into this index and is not looked
+    // at again: a mesh listed twice in a row loses one entry per call.
+    for (int i = 0; i < meshCount; ++i)
+        if (meshes[i] == m)
+            RemoveMeshAt(i);
+}
+
+void World::Clear()
+{
+    for (int n = meshCount; n > 0; --n)
+        RemoveMeshAt(0);
+    meshCount = 0;
+    groupCount = 0;
+    additiveCount = 0;
+}
+
+Mesh* World::GetMesh(int index) const { return index >= 0 && index < meshCount ? meshes[index] : nullptr; }
+
 int World::GetMeshCount() const { return meshCount; }
-Mesh* World::FindMeshByName(const char*) const { return nullptr; }
-void World::SetAllFlags(unsigned) {}
-void World::AddAdditive(Mesh*) {}
-void World::RemoveAdditive(Mesh*) {}
-void World::TakeVertices(const char*, Vertex**, int*) {}
-void World::AddGroup(MeshGroup*) {}
-void World::UpdateGroups() {}
-void World::AddOmni(OmniLight*) {}
-void World::RemoveOmni(OmniLight*) {}
-void World::AddHalo(Halo*) {}
-void World::RemoveHalo(Halo*) {}
+
+Mesh* World::FindMeshByName(const char* name) const
+{
+    if (!name)
+        return nullptr;
+    for (int i = 0; i < meshCount; ++i)
+        if (std::strcmp(meshes[i]->name, name) == 0)
+            return meshes[i];
+    return nullptr;
+}
+
+void World::SetAllFlags(unsigned flags)
+{
+    for (int i = 0; i < meshCount; ++i)
+        meshes[i]->SetFlags(flags);
+}
+
+void World::AddAdditive(Mesh* m)
+{
+    if (!m || Contains(additive, additiveCount, m) || additiveCount >= WORLD_MAX_ADDITIVE)
+        return;
+    additive[additiveCount++] = m;
+    m->additive = 1;
+}
+
+void World::RemoveAdditive(Mesh* m)
+{
+    if (!m)
+        return;
+    for (int i = 0; i < additiveCount; ++i)
+        if (additive[i] == m) {
+            for (int j = i; j + 1 < additiveCount; ++j)
+                additive[j] = additive[j + 1];
+            --additiveCount;
+            break;
+        }
+    m->additive = 0;
+}
+
+void World::AddGroup(MeshGroup* group)
+{
+    if (group && groupCount < WORLD_MAX_GROUPS)
+        groups[groupCount++] = group;
+}
+
+void World::UpdateGroups()
+{
+    for (int i = 0; i < groupCount; ++i)
+        groups[i]->Apply();
+}
+
+void World::AddOmni(OmniLight* light) { lights.AddOmni(light); }
+void World::RemoveOmni(OmniLight* light) { lights.RemoveOmni(light); }
+void World::AddHalo(Halo* halo) { lights.AddHalo(halo); }
+void World::RemoveHalo(Halo* halo) { lights.RemoveHalo(halo); }
+
 void World::OpenConsole() { consoleShown = 1; }
 void World::CloseConsole() { consoleShown = 0; }
-void World::ShowStatus() {}
-int World::Render() { return 1; }
+
+void World::ShowStatus()
+{
+    long long elapsedSeconds = (ClockMilliseconds() - startTime) / 1000;
+    // Under one elapsed second there is no rate to show.
+    double fps = elapsedSeconds >= 1 ? frames / double(elapsedSeconds) : 0.0;
+    char text[256];
+    std::snprintf(text, sizeof text, "Points:%d\nFaces:%d\nOmni:%d\nHalo:%d\n\nFrames:%d\nFPS:%f\n", totalPoints,
+                  totalFaces, lights.omniCount, lights.haloCount, frames, fps);
+    ErrorBox("Kel3D Status", text);
+}
+
+int World::Render()
+{
+    if (!renderer)
+        FatalError("Kel3D Error", "There is no Active Renderer", 200);
+    if (groupCount > 0)
+        UpdateGroups();
+
+    if (Mesh* target = camera->GetTargetMesh())
+        camera->Update(target->position[0], target->position[1], target->position[2]);
+    else
+        camera->Update(0.0, 0.0, 0.0);
+
+    renderer->BeginFrame();
+    for (int i = 0; i < meshCount; ++i)
+        meshes[i]->Render(renderer, camera, &lights);
+
+    if (additiveCount != 0) {
+        renderer->BeginAdditive();
+        for (int i = 0; i < additiveCount; ++i)
+            additive[i]->Submit(renderer, &lights);
+        // The console's frame step joins here, while consoleShown is 1.
+        renderer->EndAdditive();
+    }
+    renderer->EndFrame();
+    return 1;
+}
