@@ -1,0 +1,22 @@
+#pragma once
+
+class Renderer;
+
+// What happens around the show: the demo flips the frame to the screen and
+// pumps one window message; the capture program saves the frame and advances
+// the music by exactly one frame's worth instead.
+class DemoHost {
+public:
+    // A scene starts; `frame` counts the frames drawn so far.
+    virtual void SceneBegins(int scene, long frame) { (void)scene; (void)frame; }
+    // The world has been drawn into the back buffer. False ends the show.
+    virtual bool FrameDrawn() = 0;
+
+protected:
+    ~DemoHost() = default;
+};
+
+// Builds the scene around `renderer`, starts the music and plays the ten
+// scenes. The last scene never ends: the demo leaves through the message pump
+// (Escape); the show returns only when the host asks it to stop.
+int DemoTimeline(Renderer* renderer, DemoHost& host);
