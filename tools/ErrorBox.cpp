@@ -3,15 +3,16 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "tools/KelVideo.h"
+#include "platform/MessageBox.h"
 #include "tools/Globals.h"
 
 int ErrorBox(const char* title, const char* message)
 {
     kelVideo.Restore();
+    // Standard error always has it, also where no box can be shown.
     std::fprintf(stderr, "%s: %s\n", title, message);
     std::fflush(stderr);
-    return 1;
+    return platform::ShowMessageBox(title, message);
 }
 
 void FatalError(const char* title, const char* message, int code)

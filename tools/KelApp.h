@@ -1,7 +1,22 @@
 #pragma once
+#include <cstdint>
 
-// The application object: window and message pump.
+namespace platform {
+struct Window;
+struct Instance;
+}  // namespace platform
+
+// The application object: window and message pump. (Input joins it later.)
 class KelApp {
 public:
+    // Video first (the window), then input.
+    void Init(int videoDisabled, platform::Instance* instance);
+    // Handles at most one waiting message; on the quit message the process
+    // ends with the quit code, without returning.
+    void PumpMessage();
     static void StopMusic();
 };
+
+// The main window's procedure: Escape asks the window to close, the window's
+// destruction stops the music and posts the quit message, the cursor stays hidden.
+long MainWindowProc(platform::Window* window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);

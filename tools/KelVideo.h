@@ -1,24 +1,79 @@
 #pragma once
 #include "platform/Surface.h"
+#include "platform/SurfaceTypes.h"
+
+namespace platform {
+struct Display;
+struct Window;
+struct Instance;
+}  // namespace platform
 
 using KelSurface = platform::Surface;
 
 // The one global video object: display, standard surfaces, flip chain and the
-// working colour format that the engine packs every colour with.
-// (The display, surface and flip operations come with the platform layer.)
+// working colour format that the engine packs every colour with. When
+// `videoDisabled` is 1 every operation returns at once (those with a surface
+// or pointer result return none).
 class KelVideo {
 public:
     KelVideo();
     ~KelVideo();
 
+    // Set-up.
+    void Init(int videoDisabled, platform::Instance* instance);
+    void CreateMainWindow();
+    void SelectDriver(int useDefault);
+    void SetDriver(const platform::DriverId* driver);
+    void SetBackBufferCount(int n);
+    void SetMode(int width, int height);
     // Gives the display back and hides the window (error box and exit).
     void Restore();
+
+    // Surfaces. Memory pointers of system-memory surfaces stay valid after
+    // their lock is released, until the surface itself is.
+    KelSurface* CreateSurface(int w, int h, void** bits);
+    void* GetSurfacePointer(KelSurface* surface);
+
+    // Drawing support.
+    void LockBackBuffer();
+    void UnlockBackBuffer();
+    void LockScreen1();
+    void UnlockScreen1();
+    void LockScreen2();
+    void UnlockScreen2();
+    void Flip();
+    void Clear(KelSurface* surface, unsigned colour);
+    void Cls(unsigned colour);
+    void ClearAll();
+    void Blit(KelSurface* dest, KelSurface* source);
+    void BlitAt(KelSurface* dest, KelSurface* source, int x, int y, int w, int h);
+
+    // Pictures and 2-D lines.
+    void LoadBitmap(KelSurface* surface, const char* fileName);
+    void Load8BitPicture(unsigned char* dest, const char* fileName);
+    void Load8BitPalette(unsigned* dest, const char* fileName);
+    void GetBitmapSize(const char* fileName, int* width, int* height);
+    int OutCode(int x, int y);
+    int ClipLine(int* x1, int* y1, int* x2, int* y2);
+    void PlotLine(int x1, int y1, int x2, int y2, unsigned short colour);
 
     char className[256];
     char windowTitle[256];
     int videoDisabled = 0;
     int mode = 2;             // 2 DirectDraw-style software drawing, 4 Glide, 8 Direct3D
     int backBufferCount = 3;
+    platform::Instance* instance = nullptr;
+    const platform::DriverId* driver = nullptr;  // none = the primary display
+    platform::Display* directDraw = nullptr;
+    platform::Display* directDraw4 = nullptr;    // used for every later display call
+    platform::SurfaceDesc surfaceDesc;            // after a lock: the locked memory in `bits`
+    platform::SurfaceCaps attachCaps;
+    platform::BlitFx bltFx;
+    platform::Window* window = nullptr;
+    KelSurface* primary = nullptr;
+    KelSurface* backBuffer = nullptr;
+    KelSurface* screen1 = nullptr;
+    KelSurface* screen2 = nullptr;
 
     // Working colour format: (r << redShift) + (g << greenShift) + b.
     int redShift = 0, greenShift = 0, blueShift = 0;
@@ -34,4 +89,8 @@ public:
     int clipMaxX = 0, clipMaxY = 0;
     int clipMinX = 0, clipMinY = 0;
     int frameBytes = 0;
+
+private:
+    void Lock(KelSurface* surface, void** keep, const char* message, int code);
+    void Unlock(KelSurface* surface, const char* message, int code);
 };

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+// Raw reader of 8-bit BMP files at the format's fixed offsets: the palette at
+// 54 and the pixels at 1078, rows bottom first and exactly `width` bytes.
+// The parsing works on bytes in memory so that it can run without any video
+// at all; every offset is checked against the bytes actually there.
+
+enum class Bmp8Read { Ok, CannotOpen, NotBmp };
+
+// Opens the file, checks the "BM" signature and reads as many bytes as its
+// size field (low three bytes at offset 2) announces, or fewer when the file
+// is shorter: `bytes` holds what was really read.
+Bmp8Read ReadBmp8File(const char* fileName, std::vector<unsigned char>* bytes);
+
+struct Bmp8Header {
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+};
+
+constexpr std::size_t BMP8_PALETTE_OFFSET = 54;
+constexpr std::size_t BMP8_PIXEL_OFFSET = 1078;
+
+// False when the bytes end before the header fields.
+bool ParseBmp8Header(const unsigned char* data, std::size_t size, Bmp8Header* header);
+// Pixel indices, top row first, rows of `header.width`; false (dest untouched)
+// when the bytes end before the last pixel.
+bool ParseBmp8Pixels(const unsigned char* data, std::size_t size, const Bmp8Header& header, unsigned char* dest);
+// The 256 palette entries as packed 5:5:5-component colours with the given
+// shifts; false (dest untouched) when the bytes end inside the palette.
+bool ParseBmp8Palette(const unsigned char* data, std::size_t size, int redShift, int greenShift, unsigned* dest);
