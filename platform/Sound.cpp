@@ -79,6 +79,15 @@ void Trace(const char* format, ...)
     std::fclose(out);
 }
 
+// Marks in the trace where the process exit begins, so that a trace shows
+// whether the sound system was shut down before it or only by the exit.
+void TraceProcessExit()
+{
+    static bool registered = false;
+    if (registered || std::getenv("KEL_SOUND_LOG") == nullptr) return;
+    registered = std::atexit([] { Trace("Process exit"); }) == 0;
+}
+
 class DeviceLock {
 public:
     DeviceLock() : device_(System().device) { if (device_ != 0) SDL_LockAudioDevice(device_); }
@@ -169,6 +178,7 @@ bool StartAudio(SoundSystem& s, const char* driver)
 void Startup()
 {
     Trace("Startup");
+    TraceProcessExit();
     SoundSystem& s = System();
     if (s.device != 0) return;
     s.mixRate = kDefaultMixRate;

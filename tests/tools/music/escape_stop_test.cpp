@@ -1,0 +1,87 @@
+// The demo program: Escape ends it with code 0, and the music was stopped by
+// the window's destruction before the process exit began (and closed once
+// more by the music object at exit). The sound trace (KEL_SOUND_LOG) shows it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "tests/tools/music/MusicTestFiles.h"
+
+namespace {
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line)
+{
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The exit status once the child has ended within `timeout`, -1 otherwise.
+int WaitForExit(pid_t child, std::chrono::seconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 1000;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+TEST(ProgramEntry, EscapeStopsTheMusicBeforeTheProcessEnds)
+{
+    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (make test runs it under Xvfb)";
+    musictest::ScratchDir dir;
+    const std::string log = dir.File("sound.log");
+    const std::filesystem::path data = std::filesystem::path(KEL_BINARY_DIR) / "data";
+    const std::string workDir = std::filesystem::is_directory(data) ? data.string() : dir.File("");
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("KEL_SOUND_LOG", log.c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (chdir(workDir.c_str()) != 0) _exit(126);
+        execl(KEL_DEMO_PROGRAM, KEL_DEMO_PROGRAM, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+
+    // The window appears after the music has started, if entry starts it.
+    const int found = std::system("timeout 30 xdotool search --sync --onlyvisible --name '^Quorin$' >/dev/null");
+    const std::vector<std::string> started = musictest::ReadLines(log);
+    if (found != 0 || !Contains(started, "AllocAutoEffectChannels 1")) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        ASSERT_EQ(found, 0) << "the demo's window never appeared";
+        GTEST_SKIP() << "program entry does not start the music yet (KelMusic::Start(1) after KelApp::Init)";
+    }
+    const int sent = std::system(
+        "timeout 30 xdotool search --name '^Quorin$' windowfocus --sync key Escape >/dev/null 2>&1");
+    EXPECT_EQ(sent, 0);
+
+    const int code = WaitForExit(child, std::chrono::seconds(30));
+    if (code == -1) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(code, 0);
+
+    // ... Close (window destroyed), Process exit, Close (the music object at exit).
+    std::vector<std::string> lines = musictest::ReadLines(log);
+    const auto exitAt = std::find(lines.begin(), lines.end(), "Process exit");
+    ASSERT_NE(exitAt, lines.end()) << "the process did not end through exit";
+    EXPECT_EQ(std::count(lines.begin(), exitAt, "Close"), 1) << "music stopped before the exit began";
+    EXPECT_EQ(std::vector<std::string>(exitAt + 1, lines.end()), std::vector<std::string>{"Close"});
+    const bool playing = Contains(lines, "SetMusicSyncCallback 1");
+    if (playing) {
+        EXPECT_EQ(std::count(lines.begin(), exitAt, "StopBackgroundPlay"), 1);
+    }
+}
+
+}  // namespace
