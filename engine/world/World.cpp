@@ -207,14 +207,19 @@ void World::RemoveHalo(Halo* halo) { lights.RemoveHalo(halo); }
 void World::OpenConsole() { consoleShown = 1; }
 void World::CloseConsole() { consoleShown = 0; }
 
-void World::ShowStatus()
+void World::FormatStatus(char* text, int size, long long nowMilliseconds) const
 {
-    long long elapsedSeconds = (ClockMilliseconds() - startTime) / 1000;
+    long long elapsedSeconds = (nowMilliseconds - startTime) / 1000;
     // Under one elapsed second there is no rate to show.
     double fps = elapsedSeconds >= 1 ? frames / double(elapsedSeconds) : 0.0;
-    char text[256];
-    std::snprintf(text, sizeof text, "Points:%d\nFaces:%d\nOmni:%d\nHalo:%d\n\nFrames:%d\nFPS:%f\n", totalPoints,
+    std::snprintf(text, size, "Points:%d\nFaces:%d\nOmni:%d\nHalo:%d\n\nFrames:%d\nFPS:%f\n", totalPoints,
                   totalFaces, lights.omniCount, lights.haloCount, frames, fps);
+}
+
+void World::ShowStatus()
+{
+    char text[256];
+    FormatStatus(text, sizeof text, ClockMilliseconds());
     ErrorBox("Kel3D Status", text);
 }
 

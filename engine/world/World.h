@@ -102,6 +102,8 @@ public:
 
     // Counters in an information box titled "Kel3D Status".
     void ShowStatus();
+    // The text of that box, for a clock reading in milliseconds.
+    void FormatStatus(char* text, int size, long long nowMilliseconds) const;
 
     // Draws one frame; always 1.
     int Render();
