@@ -1,0 +1,21 @@
+#pragma once
+// kelinfo: what a model file holds, as one line of JSON.
+#include <string>
+
+class World;
+
+// The summary line of the meshes in `world`, in world order:
+// {"file": ..., "status": "ok", "meshes": [{"name", "vertices", "faces",
+// "mapped", "bbox"}, ...]}. Names are read as Latin-1; control characters and
+// bytes above 127 are escaped as \u00XX.
+std::string SummariseWorld(const World& world, const std::string& baseName, const char* status = "ok");
+
+// A double as the shortest text that reads back to the same value, in the
+// usual JSON spelling (1.0, 1e-05, 1e+16).
+std::string FormatNumber(double value);
+
+// The whole program: loads `fileName` through World::LoadModel into a world
+// bound to a renderer that draws nothing, with video disabled, and returns
+// the summary line. A reader's fatal error ends the process as in the demo.
+// A file that cannot be opened gives the status "missing" and no meshes.
+std::string RunKelInfo(const char* fileName, bool* found = nullptr);

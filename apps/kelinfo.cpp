@@ -1,0 +1,16 @@
+// kelinfo FILE: prints what a model file holds as one line of JSON.
+#include <cstdio>
+
+#include "apps/KelInfo.h"
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: kelinfo FILE\n");
+        return 2;
+    }
+    bool found = false;
+    std::string summary = RunKelInfo(argv[1], &found);
+    std::printf("%s\n", summary.c_str());
+    return found ? 0 : 1;
+}

@@ -1,0 +1,384 @@
+// 3D Studio mesh files: a little-endian tree of chunks. Only object names,
+// positions, triangles, mapping coordinates and material groups are taken.
+//
+// Whatever a file claims, the walk only moves forward through the bytes, and
+// the first read past the last byte (or a chunk shorter than its own header)
+// ends it: every mesh made up to then, the one being read included, goes to
+// the world as it stands.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/loaders/ModelReaders.h"
+#include "engine/render/Renderer.h"
+#include "engine/world/World.h"
+#include "tools/ErrorBox.h"
+
+namespace {
+
+constexpr unsigned CHUNK_MAIN = 0x4D4D;
+constexpr unsigned CHUNK_EDITOR = 0x3D3D;
+constexpr unsigned CHUNK_OBJECT = 0x4000;
+constexpr unsigned CHUNK_TRIMESH = 0x4100;
+constexpr unsigned CHUNK_VERTICES = 0x4110;
+constexpr unsigned CHUNK_FACES = 0x4120;
+constexpr unsigned CHUNK_MATERIAL_GROUP = 0x4130;
+constexpr unsigned CHUNK_MAPPING = 0x4140;
+constexpr unsigned CHUNK_MATERIAL = 0xAFFF;
+constexpr unsigned CHUNK_MATERIAL_NAME = 0xA000;
+
+// Editor settings (backgrounds, fog, shadows, ambient light, views).
+constexpr unsigned EDITOR_SKIPPED[] = {0x1100, 0x1200, 0x1201, 0x1300, 0x1400, 0x1420, 0x1450, 0x1500,
+                                       0x2100, 0x2200, 0x2201, 0x2210, 0x2300, 0x2302, 0x3000, 0x7001};
+
+constexpr int MAX_FILE_VERTICES = 10000;  // size of the vertex number table
+constexpr int MAX_NEW_MESHES = 255;
+constexpr std::size_t VERSION_OFFSET = 28;
+constexpr std::size_t NAME_KEPT = 11;
+constexpr int UNFILLED = -1;
+
+bool IsSkippedEditorChunk(unsigned id)
+{
+    for (unsigned skipped : EDITOR_SKIPPED)
+        if (id == skipped)
+            return true;
+    return false;
+}
+
+class Reader3DS {
+public:
+    Reader3DS(const unsigned char* data, std::size_t size, Renderer* renderer)
+        : data_(data), size_(size), renderer_(renderer), vertexIndex_(MAX_FILE_VERTICES, UNFILLED)
+    {
+        std::strcpy(nameBuffer_, "No Name");
+    }
+
+    Read3DSResult Read(World& world)
+    {
+        if (ReadWord() != CHUNK_MAIN || ended_)
+            return Read3DSResult::Read;
+        Seek(VERSION_OFFSET);
+        unsigned version = ReadByte();
+        if (ended_)
+            return Read3DSResult::Read;
+        if (version < 3)
+            return Read3DSResult::VersionNotSupported;
+        Seek(2);
+        MainChunk();
+        for (Mesh* mesh : newMeshes_)
+            GiveMeshToWorld(world, mesh);
+        return Read3DSResult::Read;
+    }
+
+private:
+    // Primitives. A read past the end yields 0 and ends the walk.
+    unsigned ReadByte()
+    {
+        if (ended_ || pos_ >= size_) {
+            ended_ = true;
+            return 0;
+        }
+        return data_[pos_++];
+    }
+
+    unsigned ReadWord()
+    {
+        unsigned low = ReadByte();
+        unsigned high = ReadByte();
+        return low | (high << 8);
+    }
+
+    std::uint32_t ReadDword()
+    {
+        std::uint32_t low = ReadWord();
+        std::uint32_t high = ReadWord();
+        return low | (high << 16);
+    }
+
+    double ReadFloat()
+    {
+        std::uint32_t bits = ReadDword();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+
+    void Seek(std::uint64_t position) { pos_ = position; }
+    std::uint64_t ChunkStart() const { return pos_ - 2; }
+
+    // The length of the chunk whose id was just read, or 0 when the walk has
+    // to end (past the end, or shorter than the header).
+    std::uint64_t ReadLength()
+    {
+        std::uint64_t length = ReadDword();
+        if (length < 6)
+            ended_ = true;
+        return ended_ ? 0 : length;
+    }
+
+    std::uint64_t SkipChunk()
+    {
+        std::uint64_t start = ChunkStart();
+        std::uint64_t length = ReadLength();
+        Seek(start + length);
+        return length;
+    }
+
+    // Returns the bytes consumed, terminating zero included.
+    std::uint64_t ReadName()
+    {
+        std::strcpy(nameBuffer_, "No Name");
+        std::uint64_t consumed = 1;
+        unsigned c = ReadByte();
+        if (c == 0 || ended_)
+            return consumed;
+        std::size_t kept = 0;
+        while (c != 0 && !ended_) {
+            if (kept < NAME_KEPT)
+                nameBuffer_[kept++] = static_cast<char>(c);
+            c = ReadByte();
+            ++consumed;
+        }
+        nameBuffer_[kept] = '\0';
+        return consumed;
+    }
+
+    // Chunk handlers: entered with the id read, they leave the position at the
+    // chunk's end and return its length (0 once the walk has ended).
+    template <typename Taker>
+    std::uint64_t WordSearch(std::uint64_t start, std::uint64_t length, std::uint64_t consumed, Taker take)
+    {
+        while (consumed < length && !ended_ && !full_) {
+            unsigned word = ReadWord();
+            if (ended_)
+                break;
+            std::uint64_t taken = take(word);
+            consumed += taken ? taken : 2;
+        }
+        Seek(start + length);
+        return ended_ ? 0 : length;
+    }
+
+    std::uint64_t MainChunk()
+    {
+        std::uint64_t start = ChunkStart();
+        std::uint64_t length = ReadLength();
+        return WordSearch(start, length, 6, [this](unsigned word) -> std::uint64_t {
+            return word == CHUNK_EDITOR ? EditorChunk() : 0;
+        });
+    }
+
+    std::uint64_t EditorChunk()
+    {
+        std::uint64_t start = ChunkStart();
+        std::uint64_t length = ReadLength();
+        return WordSearch(start, length, 6, [this](unsigned word) -> std::uint64_t {
+            if (word == CHUNK_OBJECT)
+                return ObjectChunk();
+            if (word == CHUNK_MATERIAL)
+                return MaterialChunk();
+            if (IsSkippedEditorChunk(word))
+                return SkipChunk();
+            return 0;
+        });
+    }
+
+    std::uint64_t MaterialChunk()
+    {
+        std::uint64_t start = ChunkStart();
+        std::uint64_t length = ReadLength();
+        return WordSearch(start, length, 6, [this](unsigned word) -> std::uint64_t {
+            return word == CHUNK_MATERIAL_NAME ? MaterialNameChunk() : 0;
+        });
+    }
+
+    std::uint64_t MaterialNameChunk()
+    {
+        std::uint64_t start = ChunkStart();
+        std::uint64_t length = ReadLength();
+        if (!ended_)
+            ReadName();
+        Seek(start + length);
+        return ended_ ? 0 : length;
+    }
+
+    std::uint64_t ObjectChunk()
+    {
+        std::uint64_t start = ChunkStart();
+        std::uint64_t length = ReadLength();
+        std::uint64_t consumed = 6;
+        if (!ended_)
+            consumed += ReadName();
+        return WordSearch(start, length, consumed, [this](unsigned word) -> std::uint64_t {
+            return word == CHUNK_TRIMESH ? TriMeshChunk() : 0;
+        });
+    }
+
+    std::uint64_t TriMeshChunk()
+    {
+        std::uint64_t start = ChunkStart();
+        std::uint64_t length = ReadLength();
+        if (ended_)
+            return 0;
+        if (static_cast<int>(newMeshes_.size()) == MAX_NEW_MESHES) {
+            full_ = true;
+            return 0;
+        }
+        mesh_ = new Mesh(nameBuffer_);
+        newMeshes_.push_back(mesh_);
+        std::uint64_t consumed = 6;
+        while (consumed < length && !ended_) {
+            unsigned id = ReadWord();
+            if (ended_)
+                break;
+            std::uint64_t taken;
+            if (id == CHUNK_VERTICES)
+                taken = VertexChunk();
+            else if (id == CHUNK_FACES)
+                taken = FaceChunk();
+            else if (id == CHUNK_MAPPING)
+                taken = MappingChunk();
+            else
+                taken = SkipChunk();
+            consumed += taken;
+        }
+        Seek(start + length);
+        return ended_ ? 0 : length;
+    }
+
+    std::uint64_t VertexChunk()
+    {
+        std::uint64_t start = ChunkStart();
+        std::uint64_t length = ReadLength();
+        unsigned n = ReadWord();
+        for (unsigned i = 0; i < n && !ended_; ++i) {
+            double x = ReadFloat();
+            double y = ReadFloat();
+            double z = ReadFloat();
+            if (ended_ || i >= MAX_FILE_VERTICES)
+                continue;
+            Vertex* vertex = mesh_->AddVertex(x, y, z);
+            vertexIndex_[i] = vertex ? vertex->index : UNFILLED;
+        }
+        Seek(start + length);
+        return ended_ ? 0 : length;
+    }
+
+    // The mesh vertex that a file vertex number stands for, or null.
+    Vertex* MeshVertexOf(unsigned fileNumber) const
+    {
+        if (fileNumber >= MAX_FILE_VERTICES || vertexIndex_[fileNumber] == UNFILLED)
+            return nullptr;
+        return mesh_->GetVertex(vertexIndex_[fileNumber]);
+    }
+
+    std::uint64_t MappingChunk()
+    {
+        std::uint64_t start = ChunkStart();
+        std::uint64_t length = ReadLength();
+        unsigned n = ReadWord();
+        for (unsigned i = 0; i < n && !ended_; ++i) {
+            double u = ReadFloat();
+            double v = ReadFloat();
+            if (ended_)
+                break;
+            if (Vertex* vertex = MeshVertexOf(i)) {
+                vertex->u = u;
+                vertex->v = 1.0 - v;
+            }
+        }
+        if (!ended_)
+            mesh_->hasMapping = 1;
+        Seek(start + length);
+        return ended_ ? 0 : length;
+    }
+
+    std::uint64_t FaceChunk()
+    {
+        std::uint64_t start = ChunkStart();
+        std::uint64_t length = ReadLength();
+        unsigned n = ReadWord();
+        std::vector<int> faceIndex;
+        faceIndex.reserve(ended_ ? 0 : n);
+        for (unsigned i = 0; i < n && !ended_; ++i) {
+            unsigned a = ReadWord();
+            unsigned b = ReadWord();
+            unsigned c = ReadWord();
+            ReadWord();  // edge flags
+            if (ended_)
+                break;
+            Vertex* va = MeshVertexOf(a);
+            Vertex* vb = MeshVertexOf(b);
+            Vertex* vc = MeshVertexOf(c);
+            faceIndex.push_back(va && vb && vc ? mesh_->AddFace(va->index, vb->index, vc->index, nullptr, renderer_)
+                                               : -1);
+        }
+        if (!ended_) {
+            // Mapping read later in the file reaches the vertices, not these faces.
+            for (int index : faceIndex)
+                if (Face* face = mesh_->GetFace(index)) {
+                    const Vertex* corners[3] = {face->a, face->b, face->c};
+                    for (int k = 0; k < 3; ++k) {
+                        face->u[k] = corners[k]->u;
+                        face->v[k] = corners[k]->v;
+                    }
+                }
+            unsigned word = ReadWord();
+            while (word == CHUNK_MATERIAL_GROUP && !ended_) {
+                MaterialGroupChunk(faceIndex);
+                word = ReadWord();
+            }
+        }
+        Seek(start + length);
+        return ended_ ? 0 : length;
+    }
+
+    void MaterialGroupChunk(const std::vector<int>& faceIndex)
+    {
+        std::uint64_t start = ChunkStart();
+        std::uint64_t length = ReadLength();
+        if (ended_)
+            return;
+        ReadName();
+        // Without a renderer nothing is loaded and the faces keep texture 0.
+        int texture = renderer_ ? renderer_->LoadTexture(nameBuffer_) : 0;
+        unsigned m = ReadWord();
+        for (unsigned i = 0; i < m && !ended_; ++i) {
+            unsigned k = ReadWord();
+            if (ended_ || !renderer_)
+                continue;
+            if (k < faceIndex.size() && faceIndex[k] != -1)
+                mesh_->SetFaceTexture(faceIndex[k], texture);
+        }
+        Seek(start + length);
+    }
+
+    const unsigned char* data_;
+    std::size_t size_;
+    std::uint64_t pos_ = 0;
+    bool ended_ = false;   // a read went past the end, or a chunk was too short
+    bool full_ = false;    // no room for another triangle mesh
+    Renderer* renderer_;
+    char nameBuffer_[256];
+    std::vector<int> vertexIndex_;  // kept from object to object, as files expect
+    std::vector<Mesh*> newMeshes_;
+    Mesh* mesh_ = nullptr;
+};
+
+} // namespace
+
+Read3DSResult Read3DSBytes(World& world, const unsigned char* data, std::size_t size)
+{
+    return Reader3DS(data, size, world.renderer).Read(world);
+}
+
+void World::Load3DS(const char* fileName)
+{
+    std::vector<char> bytes;
+    if (!ReadFileBytes(fileName, &bytes))
+        FatalError("Kel3D Error", ("Couldn't find 3DS file : " + std::string(fileName)).c_str(), 23);
+    auto result = Read3DSBytes(*this, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    if (result == Read3DSResult::VersionNotSupported)
+        FatalError("Kel3D Error", "3DS Format version not supported", -99);
+}
