@@ -6,6 +6,7 @@ namespace platform {
 struct Display;
 struct Window;
 struct Instance;
+class Direct3D;
 }  // namespace platform
 
 using KelSurface = platform::Surface;
@@ -33,6 +34,13 @@ public:
     // their lock is released, until the surface itself is.
     KelSurface* CreateSurface(int w, int h, void** bits);
     void* GetSurfacePointer(KelSurface* surface);
+
+    // 3-D mode (tools/KelVideo3D.cpp): the 8:8:8 colour format and the 3-D
+    // interface, then the surfaces a 3-D device draws with.
+    void StartDirect3D(platform::Direct3D** out);
+    KelSurface* Create3DSurface(int w, int h, int videoMemory);
+    KelSurface* CreateZBuffer(const platform::PixelFormat* format, int videoMemory);
+    KelSurface* CreateTextureSurface(int w, int h, int videoMemory);
 
     // Drawing support.
     void LockBackBuffer();
