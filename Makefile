@@ -22,7 +22,7 @@ PACKAGES := cmake g++ make pkg-config clang libclang-rt-14-dev \
 # Run a command under a virtual X server when there is no display.
 HEADLESS := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: all deps build data run test bench fuzz clean
+.PHONY: all deps build data run test bench fuzz tsan clean
 
 all: build
 
@@ -69,5 +69,12 @@ fuzz: deps
 	  ./$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 corpus/$$name ../tests/fuzz/corpus/$$name || exit 1; \
 	done
 
+# The music tests under ThreadSanitizer: the mixer thread against the main thread.
+tsan: deps
+	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
+	cmake --build build-tsan --target test_sound test_kelmusic -j $(JOBS)
+	cd build-tsan/tests/tools/music && SDL_AUDIODRIVER=dummy ./test_sound && SDL_AUDIODRIVER=dummy ./test_kelmusic
+
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz
+	rm -rf build build-sanitize build-bench build-fuzz build-tsan

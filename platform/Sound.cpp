@@ -301,8 +301,9 @@ bool SetMusicSyncCallback(PlayHandle handle, SyncCallback callback)
 {
     Trace("SetMusicSyncCallback %u", handle);
     Play* play = FindPlay(handle);
-    if (play == nullptr || play->stream == nullptr) return false;
-    DeviceLock lock;
+    if (play == nullptr) return false;
+    DeviceLock lock;  // the mixer ends plays whose song is over
+    if (play->stream == nullptr) return false;
     play->callback = callback;
     return true;
 }
@@ -325,8 +326,9 @@ bool StopModule(PlayHandle handle)
 {
     Trace("StopModule %u", handle);
     Play* play = FindPlay(handle);
-    if (play == nullptr || play->stream == nullptr) return false;
+    if (play == nullptr) return false;
     DeviceLock lock;
+    if (play->stream == nullptr) return false;
     play->stream = nullptr;
     play->callback = nullptr;
     return true;
