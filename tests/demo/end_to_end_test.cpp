@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+// Each test starts its own X server, so that keys go to our window only,
+// whatever else runs at the same time, and runs the built program on it.
+namespace {
+
+constexpr int SCREEN_W = 1280, SCREEN_H = 1024;  // 5:4, so the 4:3 frame has bars above and below
+
+struct Rgb {
+    int r, g, b;
+};
+
+class EndToEnd : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        server = fork();
+        ASSERT_GE(server, 0);
+        if (server == 0) {
+            close(pipeFds[0]);
+            const std::string fd = std::to_string(pipeFds[1]);
+            const std::string screen = std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24";
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(pipeFds[1]);
+        char number[16] = {};
+        ssize_t got = 0;
+        while (got < 15) {
+            const ssize_t n = read(pipeFds[0], number + got, 1);
+            if (n <= 0 || number[got] == '\n')
+                break;
+            ++got;
+        }
+        close(pipeFds[0]);
+        ASSERT_GT(got, 0) << "no X server";
+        displayName = ":" + std::string(number, static_cast<std::size_t>(got));
+        x = XOpenDisplay(displayName.c_str());
+        ASSERT_NE(x, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (program > 0) {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
+        if (x)
+            XCloseDisplay(x);
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+
+    void StartProgram()
+    {
+        program = fork();
+        ASSERT_GE(program, 0);
+        if (program == 0) {
+            setenv("DISPLAY", displayName.c_str(), 1);
+            unsetenv("WAYLAND_DISPLAY");
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const std::string binary = std::string(KEL_BINARY_DIR) + "/demo/quorin";
+            execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    // Exit code, or -1000 when the program is still running after `seconds`.
+    int WaitForExit(double seconds)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            int status = 0;
+            if (waitpid(program, &status, WNOHANG) == program) {
+                program = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1000;
+    }
+
+    std::vector<Rgb> Screenshot()
+    {
+        std::vector<Rgb> pixels;
+        XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, SCREEN_W, SCREEN_H, AllPlanes, ZPixmap);
+        if (!image)
+            return pixels;
+        pixels.reserve(static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
+        for (int py = 0; py < SCREEN_H; ++py)
+            for (int px = 0; px < SCREEN_W; ++px) {
+                const unsigned long p = XGetPixel(image, px, py);
+                pixels.push_back({static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                  static_cast<int>(p & 0xFF)});
+            }
+        XDestroyImage(image);
+        return pixels;
+    }
+
+    static Rgb At(const std::vector<Rgb>& shot, int px, int py) { return shot[static_cast<std::size_t>(py) * SCREEN_W + px]; }
+
+    static bool Near(Rgb a, Rgb b, int tolerance)
+    {
+        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    }
+
+    static void SavePng(const std::vector<Rgb>& shot, const std::string& path)
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (!f)
+            return;
+        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (setjmp(png_jmpbuf(png)) == 0) {
+            png_init_io(png, f);
+            png_set_IHDR(png, info, SCREEN_W, SCREEN_H, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+            png_write_info(png, info);
+            std::vector<png_byte> row(SCREEN_W * 3);
+            for (int py = 0; py < SCREEN_H; ++py) {
+                for (int px = 0; px < SCREEN_W; ++px) {
+                    const Rgb c = At(shot, px, py);
+                    row[px * 3] = static_cast<png_byte>(c.r);
+                    row[px * 3 + 1] = static_cast<png_byte>(c.g);
+                    row[px * 3 + 2] = static_cast<png_byte>(c.b);
+                }
+                png_write_row(png, row.data());
+            }
+            png_write_end(png, nullptr);
+        }
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+    }
+
+    // The program's frame: dark blue (2, 4, 12 in 5:6:5), black bars around it.
+    std::vector<Rgb> WaitForFrame()
+    {
+        const Rgb darkBlue{2 * 255 / 31, 4 * 255 / 63, 12 * 255 / 31};
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            std::vector<Rgb> shot = Screenshot();
+            if (!shot.empty() && Near(At(shot, SCREEN_W / 2, SCREEN_H / 2), darkBlue, 6))
+                return shot;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return {};
+    }
+
+    Window FindWindow(Window w)
+    {
+        char* name = nullptr;
+        if (XFetchName(x, w, &name) && name) {
+            const bool match = std::strcmp(name, "Quorin") == 0;
+            XFree(name);
+            if (match)
+                return w;
+        }
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        Window found = 0;
+        if (XQueryTree(x, w, &root, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && !found; ++i)
+                found = FindWindow(children[i]);
+            if (children)
+                XFree(children);
+        }
+        return found;
+    }
+
+    pid_t server = 0;
+    pid_t program = 0;
+    std::string displayName;
+    Display* x = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EndToEnd, TheFrameFillsTheScreenInItsShapeAndEscapeEndsWithZero)
+{
+    StartProgram();
+    const std::vector<Rgb> shot = WaitForFrame();
+    ASSERT_FALSE(shot.empty()) << "the frame never showed";
+    SavePng(shot, std::string(KEL_BINARY_DIR) + "/tests/demo/quorin_screenshot.png");
+    // 640 x 480 scaled to 1280 x 960: 32 black rows above and below.
+    const Rgb black{0, 0, 0};
+    EXPECT_TRUE(Near(At(shot, 640, 10), black, 0));
+    EXPECT_TRUE(Near(At(shot, 640, SCREEN_H - 10), black, 0));
+    EXPECT_FALSE(Near(At(shot, 640, 40), black, 0));
+    EXPECT_FALSE(Near(At(shot, 5, 990), black, 0));
+
+    const std::string key = "DISPLAY=" + displayName + " xdotool key Escape";
+    ASSERT_EQ(std::system(key.c_str()), 0);
+    EXPECT_EQ(WaitForExit(15), 0);
+}
+
+TEST_F(EndToEnd, TheWindowManagersCloseRequestEndsWithZero)
+{
+    StartProgram();
+    ASSERT_FALSE(WaitForFrame().empty());
+    const Window window = FindWindow(DefaultRootWindow(x));
+    ASSERT_NE(window, 0u);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x, window, False, NoEventMask, &event);
+    XFlush(x);
+    EXPECT_EQ(WaitForExit(15), 0);
+}
+
+TEST_F(EndToEnd, TerminationSignalEndsWithZero)
+{
+    StartProgram();
+    ASSERT_FALSE(WaitForFrame().empty());
+    kill(program, SIGTERM);
+    EXPECT_EQ(WaitForExit(15), 0);
+}
+
+TEST_F(EndToEnd, OtherKeysDoNothing)
+{
+    StartProgram();
+    ASSERT_FALSE(WaitForFrame().empty());
+    const std::string keys = "DISPLAY=" + displayName + " xdotool key a space Return";
+    ASSERT_EQ(std::system(keys.c_str()), 0);
+    EXPECT_EQ(WaitForExit(1.5), -1000);  // still running
+}
