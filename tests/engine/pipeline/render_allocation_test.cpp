@@ -1,0 +1,101 @@
+// World::Render must not allocate: this program counts every allocation made
+// while a few frames of a populated world are drawn.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "PipelineScene.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* Allocate(std::size_t size)
+{
+    if (counting.load())
+        allocations.fetch_add(1);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+// A renderer with a real view that draws nothing and records nothing.
+class ViewOnlyRenderer : public Renderer {
+public:
+    int GetMaxX() override { return 640; }
+    int GetMaxY() override { return 480; }
+    int GetFarZ() override { return 4000; }
+};
+
+} // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+TEST(RenderAllocation, FramesAllocateNothing)
+{
+    UseColourFormat888();
+    World::rendererBound = 0;
+    ViewOnlyRenderer renderer;
+    Camera camera;
+    World world;
+    world.SetRenderer(&renderer);
+    world.SetCamera(&camera);
+
+    OmniLight omni;
+    Halo halo;
+    halo.SetPosition(0, 0, -100);
+    world.AddOmni(&omni);
+    world.AddHalo(&halo);
+
+    const unsigned flags[] = {0x1101000, MESH_POINTS | MESH_FLAT_LIGHTING | MESH_WIREFRAME,
+                              MESH_SOLID | MESH_FLAT_LIGHTING, MESH_POINTS | MESH_SMOOTH_LIGHTING};
+    Mesh meshes[6];
+    for (int i = 0; i < 6; ++i) {
+        BuildStrip(meshes[i], 40);
+        meshes[i].SetFlags(flags[i % 4]);
+        meshes[i].hasMapping = 1;
+        meshes[i].showBox = i == 0;
+        meshes[i].position[0] = i * 30 - 90;
+        meshes[i].angles[1] = i * 0.3;
+        world.AddMesh(&meshes[i]);
+    }
+    meshes[3].PrepareExplosion(5, 1, 1);
+    meshes[3].Explode(0.1);
+    double centre[3] = {0, 0, 0};
+    meshes[4].OrbitAroundPoint(centre, 0, 0.1, 0);
+    meshes[5].LookAtMesh(&meshes[0]);
+    world.AddAdditive(&meshes[2]);
+    MeshGroup group;
+    group.AddMember(&meshes[1]);
+    world.AddGroup(&group);
+    camera.LookAtMesh(&meshes[0]);
+    world.OpenConsole();
+
+    world.Render();  // first frame outside the count: nothing is expected to warm up, but be fair
+    counting = true;
+    for (int frame = 0; frame < 5; ++frame) {
+        meshes[3].Explode(0.1);
+        world.Render();
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    for (const Mesh& m : meshes)
+        EXPECT_EQ(m.inView, 1);
+}
+
+TEST(RenderAllocation, TheCounterSeesAllocations)
+{
+    counting = true;
+    int* p = new int(3);
+    counting = false;
+    delete p;
+    EXPECT_EQ(allocations.load(), 1);
+}
