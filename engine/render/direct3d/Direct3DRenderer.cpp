@@ -1,0 +1,362 @@
+#include "engine/render/direct3d/Direct3DRenderer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/scene/Mesh.h"
+#include "engine/world/Shading.h"
+#include "tools/ErrorBox.h"
+#include "tools/Globals.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* D3D_ERROR = "Kel3d Error";
+
+void Fail(const char* message, int code) { FatalError(D3D_ERROR, message, code); }
+
+// Takes the first format that is a plain depth buffer (no stencil or other
+// flag) and ends the enumeration there.
+bool PickDepthFormat(const PixelFormat* format, void* context)
+{
+    if (format->flags != PIXEL_ZBUFFER)
+        return true;
+    auto* picked = static_cast<PixelFormat*>(context);
+    std::memcpy(picked, format, sizeof *picked);
+    return false;
+}
+
+}  // namespace
+
+Direct3DRenderer::Direct3DRenderer() = default;
+
+Direct3DRenderer::~Direct3DRenderer()
+{
+    if (viewport) {
+        viewport->Release();
+        viewport = nullptr;
+    }
+    if (direct3D) {
+        direct3D->Release();
+        direct3D = nullptr;
+    }
+    if (device) {
+        device->Release();
+        device = nullptr;
+    }
+}
+
+void Direct3DRenderer::Init()
+{
+    const int width = kelVideo.width;
+    const int height = kelVideo.height;
+    centreX = width / 2;
+    centreY = height / 2;
+    nearZ = 0;
+    farZ = 4000;
+    minX = 0;
+    maxX = width;
+    minY = 0;
+    maxY = height;
+    textureWidth = textureHeight = 256;
+    currentTexture = -1;
+
+    kelVideo.StartDirect3D(&direct3D);
+    renderTarget = kelVideo.Create3DSurface(width, height, 1);
+    FindDevice();
+
+    PixelFormat depthFormat{};
+    depthFormat.size = 0;  // stays empty unless a plain depth format is offered
+    if (direct3D->EnumZBufferFormats(&deviceId, PickDepthFormat, &depthFormat) < 0 ||
+        depthFormat.flags != PIXEL_ZBUFFER)
+        Fail("Couldn't get ZBuffer device", -16);
+    depthSurface = kelVideo.CreateZBuffer(&depthFormat, hardware == 1);
+    if (direct3D->AddAttachedSurface(renderTarget, depthSurface) < 0)
+        Fail("Couldn't attach ZBuffer surface", -17);
+    if (direct3D->CreateDevice(&deviceId, renderTarget, &device) < 0)
+        Fail("Couldn't get D3D device", -6);
+
+    clearRect = Rect3D{0, 0, width, height};
+    ViewportDesc view;
+    view.x = 0;
+    view.y = 0;
+    view.width = width;
+    view.height = height;
+    view.clipX = 0.0f;
+    view.clipY = 0.0f;
+    view.clipWidth = static_cast<float>(width);
+    view.clipHeight = static_cast<float>(height);
+    view.minZ = 0.0f;
+    view.maxZ = static_cast<float>(farZ);
+    if (direct3D->CreateViewport(&viewport) < 0)
+        Fail("Couldn't get D3D viewport", -7);
+    if (device->AddViewport(viewport) < 0)
+        Fail("Couldn't add D3D viewport", -9);
+    if (viewport->SetViewport2(&view) < 0)
+        Fail("Couldn't set D3D viewport", -10);
+    if (device->SetCurrentViewport(viewport) < 0)
+        Fail("Couldn't set current D3D viewport", -11);
+
+    if (direct3D->CreateMaterial(&material) < 0)
+        Fail("Couldn't create material", -12);
+    MaterialDesc look;
+    look.ambient = ColourValue{1.0f, 1.0f, 1.0f, 0.0f};
+    material->SetMaterial(&look);
+    std::uint32_t handle = 0;
+    material->GetHandle(device, &handle);
+    device->SetLightState(LIGHTSTATE_MATERIAL, handle);
+
+    device->SetRenderState(RenderState::TexturePerspective, 1);
+    device->SetRenderState(RenderState::ZEnable, 1);
+    device->SetRenderState(RenderState::ZFunc, CMP_LESS);
+    device->SetRenderState(RenderState::DitherEnable, 1);
+    device->SetRenderState(RenderState::SrcBlend, BLEND_ONE);
+    device->SetRenderState(RenderState::DestBlend, BLEND_ONE);
+    device->SetTextureStageState(0, TextureStageState::MinFilter, FILTER_LINEAR);
+    device->SetTextureStageState(0, TextureStageState::MagFilter, FILTER_LINEAR);
+    device->SetRenderState(RenderState::SpecularEnable, 0);
+}
+
+void Direct3DRenderer::FindDevice()
+{
+    hardware = 1;
+    DeviceSearch search;
+    search.flags = FIND_HARDWARE | FIND_MISC_CAPS | FIND_RASTER_CAPS | FIND_ZCOMPARE_CAPS | FIND_SHADE_CAPS |
+                   FIND_TEXTURE_CAPS | FIND_TEXTURE_FILTER_CAPS;
+    search.hardware = 1;
+    search.cullCaps = CULLCAP_NONE | CULLCAP_CW | CULLCAP_CCW;
+    search.rasterCaps = RASTERCAP_ZTEST | RASTERCAP_WBUFFER;
+    search.zCompareCaps = ZCMPCAP_LESS | ZCMPCAP_GREATER;
+    search.shadeCaps = SHADECAP_GOURAUD_RGB;
+    search.textureCaps = TEXCAP_PERSPECTIVE;
+    search.textureFilterCaps = FILTERCAP_LINEAR;
+    DeviceFound found;
+    if (direct3D->FindDevice(&search, &found) < 0) {
+        hardware = 0;
+        deviceId = RGB_DEVICE;
+    } else {
+        deviceId = found.id;
+    }
+}
+
+void Direct3DRenderer::BeginFrame()
+{
+    int result;
+    if (background) {
+        result = viewport->Clear2(1, &clearRect, CLEAR_ZBUFFER, 0, 1.0f, 0);
+        if (result >= 0)
+            kelVideo.Blit(renderTarget, background);
+    } else {
+        result = viewport->Clear2(1, &clearRect, CLEAR_TARGET | CLEAR_ZBUFFER, 0, 1.0f, 0);
+    }
+    if (result < 0)
+        Fail("Couldn't clear D3D viewport", -8);
+    device->BeginScene();
+}
+
+void Direct3DRenderer::EndFrame()
+{
+    device->EndScene();
+    kelVideo.Blit(kelVideo.backBuffer, renderTarget);
+}
+
+int Direct3DRenderer::LoadTexture(const char* name)
+{
+    for (int i = 0; i < textureCount; ++i)
+        if (std::strcmp(textures[i].name, name) == 0)
+            return i;
+    // A full table loads nothing more: faces naming such a texture are drawn
+    // with their colours alone.
+    if (textureCount >= MAX_TEXTURES)
+        return -1;
+    char fileName[256];
+    std::snprintf(fileName, sizeof fileName, "%s.bmp", name);
+    TextureEntry& entry = textures[textureCount];
+    entry.surface = kelVideo.CreateTextureSurface(textureWidth, textureHeight, hardware == 1);
+    kelVideo.LoadBitmap(entry.surface, fileName);
+    if (direct3D->QueryTexture(entry.surface, &entry.texture) < 0)
+        Fail("Couldn't get D3D texture interface", -18);
+    std::snprintf(entry.name, sizeof entry.name, "%s", name);
+    return textureCount++;
+}
+
+TLVertex Direct3DRenderer::MakeVertex(const Vertex* v, unsigned colour, double tu, double tv) const
+{
+    TLVertex out;
+    out.sx = static_cast<float>(v->sx + centreX);
+    out.sy = static_cast<float>(v->sy + centreY);
+    out.sz = static_cast<float>(v->cz / farZ);
+    out.rhw = static_cast<float>(v->invZ);
+    out.diffuse = colour;
+    out.specular = 0;
+    out.tu = static_cast<float>(tu);
+    out.tv = static_cast<float>(tv);
+    return out;
+}
+
+void Direct3DRenderer::FaceColours(Face* face, LightSet* lights, unsigned flags, int oneSided,
+                                   unsigned colours[3]) const
+{
+    if (flags & MESH_SMOOTH_LIGHTING) {
+        colours[0] = face->a->litColour;
+        colours[1] = face->b->litColour;
+        colours[2] = face->c->litColour;
+        return;
+    }
+    const unsigned one = (flags & MESH_FLAT_LIGHTING) ? FaceLitColour(face, lights, oneSided) : FaceBaseColour(face);
+    colours[0] = colours[1] = colours[2] = one;
+}
+
+bool Direct3DRenderer::FaceVisible(const Face* face) const
+{
+    return FaceAnyBeyond(face, 0) && FaceAnyBefore(face, farZ);
+}
+
+void Direct3DRenderer::SetCullMode(unsigned flags, int oneSided)
+{
+    std::uint32_t mode = CULL_NONE;
+    if (flags & MESH_BACKFACE_CULL)
+        mode = oneSided == 1 ? CULL_CW : CULL_CCW;
+    device->SetRenderState(RenderState::CullMode, mode);
+}
+
+void Direct3DRenderer::DrawPoints(Vertex** vertices, int count, LightSet* lights, unsigned flags)
+{
+    (void)lights;
+    for (int i = 0; i < count; ++i) {
+        const Vertex* v = vertices[i];
+        if (v->behind != 0)
+            continue;
+        const unsigned colour =
+            (flags & (MESH_FLAT_LIGHTING | MESH_SMOOTH_LIGHTING)) ? v->litColour : VertexBaseColour(v);
+        const TLVertex point = MakeVertex(v, colour);
+        device->DrawPrimitive(PrimitiveType::PointList, FVF_TLVERTEX, &point, 1, 0);
+    }
+}
+
+void Direct3DRenderer::DrawWireframe(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided)
+{
+    for (int i = 0; i < count; ++i) {
+        Face* face = faces[i];
+        if (!FaceVisible(face))
+            continue;
+        // Lines are never culled by the device, so the facing test is ours.
+        if ((flags & MESH_BACKFACE_CULL) && oneSided * face->cameraNormal.z < -0.2)
+            continue;
+        const unsigned colour =
+            (flags & MESH_FLAT_LIGHTING) ? FaceLitColour(face, lights, oneSided) : FaceBaseColour(face);
+        const TLVertex edges[4] = {MakeVertex(face->a, colour), MakeVertex(face->b, colour),
+                                   MakeVertex(face->c, colour), MakeVertex(face->a, colour)};
+        device->DrawPrimitive(PrimitiveType::LineStrip, FVF_TLVERTEX, edges, 4, 0);
+    }
+}
+
+void Direct3DRenderer::DrawFaces(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided,
+                                 bool textured)
+{
+    SetCullMode(flags, oneSided);
+    for (int i = 0; i < count; ++i) {
+        Face* face = faces[i];
+        if (textured && face->texture != currentTexture) {
+            // An index the table does not hold draws the face untextured.
+            const bool held = face->texture >= 0 && face->texture < MAX_TEXTURES;
+            device->SetTexture(0, held ? textures[face->texture].texture : nullptr);
+            currentTexture = face->texture;
+        }
+        if (!FaceVisible(face))
+            continue;
+        unsigned colours[3];
+        FaceColours(face, lights, flags, oneSided, colours);
+        const Vertex* corners[3] = {face->a, face->b, face->c};
+        TLVertex triangle[3];
+        for (int k = 0; k < 3; ++k)
+            triangle[k] = textured ? MakeVertex(corners[k], colours[k], face->u[k], face->v[k])
+                                   : MakeVertex(corners[k], colours[k]);
+        device->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX, triangle, 3, 0);
+    }
+    if (textured) {
+        device->SetTexture(0, nullptr);
+        currentTexture = -1;
+    }
+}
+
+void Direct3DRenderer::DrawSolid(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided)
+{
+    DrawFaces(faces, count, lights, flags, oneSided, false);
+}
+
+void Direct3DRenderer::DrawTextured(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided)
+{
+    DrawFaces(faces, count, lights, flags, oneSided, true);
+}
+
+void Direct3DRenderer::DrawLine(Vertex* a, Vertex* b, unsigned colour)
+{
+    const TLVertex line[2] = {MakeVertex(a, colour), MakeVertex(b, colour)};
+    device->DrawPrimitive(PrimitiveType::LineList, FVF_TLVERTEX, line, 2, 0);
+}
+
+void Direct3DRenderer::BeginAdditive()
+{
+    device->SetRenderState(RenderState::ZWriteEnable, 0);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 1);
+}
+
+void Direct3DRenderer::EndAdditive()
+{
+    device->SetRenderState(RenderState::ZWriteEnable, 1);
+    device->SetRenderState(RenderState::AlphaBlendEnable, 0);
+}
+
+void Direct3DRenderer::FillRect(int x0, int y0, int x1, int y1, unsigned colour)
+{
+    device->SetTexture(0, nullptr);
+    auto corner = [colour](int x, int y) {
+        return TLVertex{static_cast<float>(x), static_cast<float>(y), 0.0f, 0.0f, colour, 0, 0.0f, 0.0f};
+    };
+    const TLVertex rectangle[6] = {corner(x0, y0), corner(x1, y0), corner(x1, y1),
+                                   corner(x0, y1), corner(x0, y0), corner(x1, y1)};
+    device->BeginScene();
+    device->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX, rectangle, 6, 0);
+    device->EndScene();
+}
+
+void Direct3DRenderer::DrawText(int x, int y, const char* text, TextColour colour)
+{
+    DeviceContext* dc = nullptr;
+    if (direct3D->GetDC(renderTarget, &dc) < 0)
+        return;
+    SetTextColour(dc, colour);
+    SetTransparentBackground(dc, true);
+    platform::DrawText(dc, x, y, text, static_cast<int>(std::strlen(text)));
+    direct3D->ReleaseDC(renderTarget, dc);
+}
+
+int Direct3DRenderer::ReleaseTextures(int textureIndex)
+{
+    (void)textureIndex;
+    return 0;
+}
+
+int Direct3DRenderer::GetMaxX() { return maxX; }
+int Direct3DRenderer::GetMaxY() { return maxY; }
+int Direct3DRenderer::GetFarZ() { return farZ; }
+int Direct3DRenderer::GetMinX() { return minX; }
+int Direct3DRenderer::GetMinY() { return minY; }
+int Direct3DRenderer::GetNearZ() { return nearZ; }
+
+void Direct3DRenderer::SetColorKey(int colour)
+{
+    if (colour == -1) {
+        device->SetRenderState(RenderState::ColorKeyEnable, 0);
+        return;
+    }
+    device->SetRenderState(RenderState::ColorKeyEnable, 1);
+    const auto key = static_cast<std::uint32_t>(colour);
+    direct3D->SetColorKey(renderTarget, key, key);
+}
+
+void Direct3DRenderer::SetFarZ(int newFarZ) { farZ = newFarZ; }
+
+void Direct3DRenderer::SetBackground(KelSurface* surface) { background = surface; }
