@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/render/software/SoftwareRenderer.h"
+#include "tools/Globals.h"
+
+// Holds the back-buffer lock for one renderer operation. Operations called
+// from inside another (a wireframe edge through DrawLine) find the lock
+// already held and leave it to the outer one.
+class BackBufferHold {
+public:
+    explicit BackBufferHold(SoftwareRenderer& renderer) : renderer_(renderer), owner_(renderer.lockHeld == 0)
+    {
+        if (owner_) {
+            kelVideo.LockBackBuffer();
+            renderer_.lockHeld = 1;
+        }
+    }
+    ~BackBufferHold()
+    {
+        if (owner_) {
+            renderer_.lockHeld = 0;
+            kelVideo.UnlockBackBuffer();
+        }
+    }
+    BackBufferHold(const BackBufferHold&) = delete;
+    BackBufferHold& operator=(const BackBufferHold&) = delete;
+
+private:
+    SoftwareRenderer& renderer_;
+    bool owner_;
+};

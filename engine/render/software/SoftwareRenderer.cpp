@@ -1,0 +1,254 @@
+#include "engine/render/software/SoftwareRenderer.h"
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "engine/math/Truncate.h"
+#include "engine/render/software/BackBufferHold.h"
+#include "engine/render/software/FrameAccess.h"
+#include "engine/scene/Lights.h"
+#include "engine/scene/Mesh.h"
+#include "engine/world/Shading.h"
+#include "tools/ErrorBox.h"
+#include "tools/Globals.h"
+
+namespace {
+
+constexpr const char* ENGINE_ERROR = "Kel3D Error";
+constexpr int TEXTURE_SIZE = 128;
+constexpr int TEXTURE_SHIFT = 7;
+constexpr int DEFAULT_FAR_Z = 4000;
+// Every byte of both depth planes starts as this: about 3855 units in 16.16.
+constexpr int DEPTH_CLEAR_BYTE = 0x0F;
+
+std::size_t PlaneEntries()
+{
+    if (kelVideo.width <= 0 || kelVideo.height <= 0)
+        return 0;
+    return static_cast<std::size_t>(kelVideo.width) * static_cast<std::size_t>(kelVideo.height);
+}
+
+}  // namespace
+
+SoftwareRenderer::~SoftwareRenderer()
+{
+    delete[] depthBuffer;
+    delete[] additiveMark;
+}
+
+void SoftwareRenderer::Init()
+{
+    centreX = kelVideo.width / 2;
+    centreY = kelVideo.height / 2;
+    nearZ = 0;
+    farZ = DEFAULT_FAR_Z;
+    minX = 0;
+    maxX = kelVideo.width;
+    minY = 0;
+    maxY = kelVideo.height;
+
+    delete[] depthBuffer;
+    delete[] additiveMark;
+    const std::size_t entries = PlaneEntries();
+    depthBuffer = new (std::nothrow) int[entries ? entries : 1];
+    additiveMark = new (std::nothrow) int[entries ? entries : 1];
+    if (!depthBuffer || !additiveMark)
+        FatalError(ENGINE_ERROR, "Not enough memory for the depth buffers", 26);
+
+    textureWidth = TEXTURE_SIZE;
+    textureHeight = TEXTURE_SIZE;
+    textureMaskU = TEXTURE_SIZE - 1;
+    textureMaskV = TEXTURE_SIZE - 1;
+    textureShift = TEXTURE_SHIFT;
+}
+
+void SoftwareRenderer::BeginFrame()
+{
+    const std::size_t bytes = PlaneEntries() * sizeof(int);
+    if (depthBuffer && additiveMark) {
+        std::memset(depthBuffer, DEPTH_CLEAR_BYTE, bytes);
+        std::memset(additiveMark, DEPTH_CLEAR_BYTE, bytes);
+    }
+    if (background)
+        kelVideo.Blit(kelVideo.backBuffer, background);
+    else
+        kelVideo.Cls(0);
+}
+
+void SoftwareRenderer::EndFrame() {}
+
+int SoftwareRenderer::LoadTexture(const char* name)
+{
+    // Names are kept in 256 characters; longer ones are known by their start.
+    constexpr std::size_t kept = sizeof(TextureSlot::name) - 1;
+    for (int i = 0; i < textureCount; ++i)
+        if (std::strncmp(textures[i].name, name, kept) == 0)
+            return i;
+    if (textureCount >= SOFTWARE_MAX_TEXTURES)
+        FatalError(ENGINE_ERROR, "Too many textures", 25);
+
+    const std::string fileName = std::string(name) + ".bmp";
+    TextureSlot& slot = textures[textureCount];
+    void* memory = nullptr;
+    slot.surface = kelVideo.CreateSurface(textureWidth, textureHeight, &memory);
+    slot.pixels = static_cast<std::uint16_t*>(memory);
+    kelVideo.LoadBitmap(slot.surface, fileName.c_str());
+    std::strncpy(slot.name, name, kept);
+    slot.name[kept] = '\0';
+    return textureCount++;
+}
+
+bool SoftwareRenderer::Accepts(const Face* face, unsigned flags, int oneSided) const
+{
+    if (!FaceAnyBeyond(face, 0) || !FaceAnyBefore(face, farZ))
+        return false;
+    if ((flags & MESH_BACKFACE_CULL) && oneSided * face->cameraNormal.z < -0.2)
+        return false;
+    return true;
+}
+
+void SoftwareRenderer::FillUntextured(Face* face, LightSet* lights, unsigned flags, int oneSided)
+{
+    if (flags & MESH_FLAT_LIGHTING) {
+        const unsigned colour = FaceLitColour(face, lights, oneSided);
+        additiveMode ? AddFlat(face, colour) : FillFlat(face, colour);
+    } else if (flags & MESH_SMOOTH_LIGHTING) {
+        additiveMode ? AddGouraud(face) : FillGouraud(face);
+    } else {
+        const unsigned colour = FaceBaseColour(face);
+        additiveMode ? AddFlat(face, colour) : FillFlat(face, colour);
+    }
+}
+
+const std::uint16_t* SoftwareRenderer::TexelsOf(const Face* face) const
+{
+    if (face->texture < 0 || face->texture >= textureCount)
+        return nullptr;
+    return textures[face->texture].pixels;
+}
+
+void SoftwareRenderer::DrawSolid(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided)
+{
+    BackBufferHold hold(*this);
+    for (int i = 0; i < count; ++i)
+        if (Accepts(faces[i], flags, oneSided))
+            FillUntextured(faces[i], lights, flags, oneSided);
+}
+
+void SoftwareRenderer::DrawTextured(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided)
+{
+    BackBufferHold hold(*this);
+    for (int i = 0; i < count; ++i) {
+        Face* face = faces[i];
+        if (!Accepts(face, flags, oneSided))
+            continue;
+        // A face naming no loaded picture is filled as DrawSolid would fill it.
+        if (!TexelsOf(face)) {
+            FillUntextured(face, lights, flags, oneSided);
+        } else if (flags & MESH_FLAT_LIGHTING) {
+            const unsigned colour = FaceLitColour(face, lights, oneSided);
+            additiveMode ? AddTextured(face, colour) : FillTextured(face, colour);
+        } else if (flags & MESH_SMOOTH_LIGHTING) {
+            additiveMode ? AddTexturedGouraud(face) : FillTexturedGouraud(face);
+        } else {
+            additiveMode ? AddTextured(face, 0) : FillTextured(face, 0);
+        }
+    }
+}
+
+void SoftwareRenderer::DrawWireframe(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided)
+{
+    BackBufferHold hold(*this);
+    for (int i = 0; i < count; ++i) {
+        Face* face = faces[i];
+        if (!Accepts(face, flags, oneSided))
+            continue;
+        const unsigned colour =
+            (flags & MESH_FLAT_LIGHTING) ? FaceLitColour(face, lights, oneSided) : FaceBaseColour(face);
+        Vertex* edges[3][2] = {{face->a, face->b}, {face->b, face->c}, {face->c, face->a}};
+        for (auto& edge : edges) {
+            if (additiveMode)
+                AddLine(edge[0], edge[1], colour);
+            else
+                DrawLine(edge[0], edge[1], colour);
+        }
+    }
+}
+
+void SoftwareRenderer::DrawPoints(Vertex** vertices, int count, LightSet* lights, unsigned flags)
+{
+    (void)lights;
+    BackBufferHold hold(*this);
+    software::FrameTarget frame;
+    if (!software::CurrentFrame(depthBuffer, additiveMark, &frame))
+        return;
+    const software::ChannelMasks masks = software::CurrentMasks();
+    for (int i = 0; i < count; ++i) {
+        const Vertex* v = vertices[i];
+        if (v->behind)
+            continue;
+        const int x = software::ToScreen(v->sx, centreX);
+        const int y = software::ToScreen(v->sy, centreY);
+        const int z = TruncToInt(v->cz);
+        const unsigned colour =
+            (flags & (MESH_FLAT_LIGHTING | MESH_SMOOTH_LIGHTING)) ? v->litColour : VertexBaseColour(v);
+        if (x < 0 || x >= kelVideo.width || y < 0 || y >= kelVideo.height)
+            continue;
+        // A depth whose 16.16 form does not fit could never pass the test.
+        if (z < -software::WALK_VALUE_LIMIT || z > software::WALK_VALUE_LIMIT)
+            continue;
+        const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(frame.width) + x;
+        const int depth = z << 16;
+        if (depth >= frame.depth[at])
+            continue;
+        if (additiveMode) {
+            frame.bits[at] = static_cast<std::uint16_t>(software::SaturatingAdd(masks, colour, frame.bits[at]));
+        } else {
+            frame.depth[at] = depth;
+            frame.bits[at] = static_cast<std::uint16_t>(colour);
+        }
+    }
+}
+
+void SoftwareRenderer::BeginAdditive() { additiveMode = 1; }
+
+void SoftwareRenderer::EndAdditive() { additiveMode = 0; }
+
+void SoftwareRenderer::FillRect(int x0, int y0, int x1, int y1, unsigned colour)
+{
+    auto corner = [this](int x, int y) {
+        Vertex v;
+        v.sx = static_cast<int>(static_cast<long long>(x) - centreX);
+        v.sy = static_cast<int>(static_cast<long long>(y) - centreY);
+        v.cz = 0.0;
+        return v;
+    };
+    Vertex first[3] = {corner(x0, y0), corner(x1, y0), corner(x1, y1)};
+    Vertex second[3] = {corner(x0, y0), corner(x1, y1), corner(x0, y1)};
+    Face one(&first[0], &first[1], &first[2]);
+    Face two(&second[0], &second[1], &second[2]);
+    BackBufferHold hold(*this);
+    AddFlat(&one, colour);
+    AddFlat(&two, colour);
+}
+
+int SoftwareRenderer::ReleaseTextures(int textureIndex)
+{
+    (void)textureIndex;
+    return 0;
+}
+
+int SoftwareRenderer::GetMaxX() { return maxX; }
+int SoftwareRenderer::GetMaxY() { return maxY; }
+int SoftwareRenderer::GetFarZ() { return farZ; }
+int SoftwareRenderer::GetMinX() { return minX; }
+int SoftwareRenderer::GetMinY() { return minY; }
+int SoftwareRenderer::GetNearZ() { return nearZ; }
+
+void SoftwareRenderer::SetColorKey(int colour) { (void)colour; }
+
+void SoftwareRenderer::SetFarZ(int far) { farZ = far; }
+
+void SoftwareRenderer::SetBackground(KelSurface* surface) { background = surface; }

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/render/Renderer.h"
+
+struct Face;
+struct Vertex;
+
+constexpr int SOFTWARE_MAX_TEXTURES = 128;
+
+// One loaded texture: its surface, that surface's memory (128 x 128 pixels of
+// the display format, rows 128 apart) and the name it was asked for by.
+struct TextureSlot {
+    KelSurface* surface = nullptr;
+    std::uint16_t* pixels = nullptr;
+    char name[256] = {};
+};
+
+// Draws every pixel with the processor into the back buffer of the video
+// object, with a 16.16 depth buffer of its own and an additive guard plane.
+class SoftwareRenderer : public Renderer {
+public:
+    int* depthBuffer = nullptr;   // 16.16 depth of the nearest opaque pixel
+    int* additiveMark = nullptr;  // integer depth of the last additive write
+    TextureSlot textures[SOFTWARE_MAX_TEXTURES];
+    int textureCount = 0;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    int textureMaskU = 0;
+    int textureMaskV = 0;
+    int textureShift = 0;
+    int centreX = 0, centreY = 0;
+    int nearZ = 0, farZ = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
+    int additiveMode = 0;
+    KelSurface* background = nullptr;
+
+    SoftwareRenderer() = default;
+    ~SoftwareRenderer();
+    SoftwareRenderer(const SoftwareRenderer&) = delete;
+    SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+
+    void Init() override;
+    void BeginFrame() override;
+    void EndFrame() override;
+    int LoadTexture(const char* name) override;
+    void DrawPoints(Vertex** vertices, int count, LightSet* lights, unsigned flags) override;
+    void DrawWireframe(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided) override;
+    void DrawSolid(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided) override;
+    void DrawTextured(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided) override;
+    void DrawLine(Vertex* a, Vertex* b, unsigned colour) override;
+    void BeginAdditive() override;
+    void EndAdditive() override;
+    void FillRect(int x0, int y0, int x1, int y1, unsigned colour) override;
+    void DrawText(int x, int y, const char* text, TextColour colour) override;
+    int ReleaseTextures(int textureIndex) override;
+    int GetMaxX() override;
+    int GetMaxY() override;
+    int GetFarZ() override;
+    int GetMinX() override;
+    int GetMinY() override;
+    int GetNearZ() override;
+    void SetColorKey(int colour) override;
+    void SetFarZ(int farZ) override;
+    void SetBackground(KelSurface* surface) override;
+
+    // The eight triangle fills; the back buffer is locked by the caller.
+    void FillFlat(Face* face, unsigned colour);
+    void FillGouraud(Face* face);
+    void FillTextured(Face* face, unsigned colour);
+    void FillTexturedGouraud(Face* face);
+    void AddFlat(Face* face, unsigned colour);
+    void AddGouraud(Face* face);
+    void AddTextured(Face* face, unsigned colour);
+    void AddTexturedGouraud(Face* face);
+
+    // DrawLine with a saturating add at every pixel.
+    void AddLine(Vertex* a, Vertex* b, unsigned colour);
+
+    static void SwapInts(int* a, int* b);
+
+private:
+    // Texels of the face's texture, or null when its index names no loaded
+    // picture (the face is then filled without one).
+    const std::uint16_t* TexelsOf(const Face* face) const;
+    bool Accepts(const Face* face, unsigned flags, int oneSided) const;
+    // Untextured fill of one accepted face, by its colour source.
+    void FillUntextured(Face* face, LightSet* lights, unsigned flags, int oneSided);
+    template <class Plot>
+    void WalkLine(Vertex* a, Vertex* b, Plot plot);
+
+    int lockHeld = 0;  // set while a primitive operation holds the back buffer
+    friend class BackBufferHold;
+};

@@ -1,0 +1,230 @@
+#pragma once
+// The one scanline walk behind all eight triangle fills of the software
+// renderer. A fill is an attribute set (depth first, then whatever the variant
+// carries) and a pixel rule; everything here is 32-bit integer arithmetic in
+// signed 16.16 fixed point.
+#include <cstdint>
+
+namespace software {
+
+// What the walk writes into: the locked frame and the two depth planes, all
+// rows exactly `width` entries long.
+struct FrameTarget {
+    std::uint16_t* bits;
+    int* depth;
+    int* mark;
+    int width;
+    int clipMaxX;
+    int clipMaxY;
+};
+
+// One corner: whole-pixel screen position and N integer attributes, a[0]
+// being the camera depth.
+template <int N>
+struct Corner {
+    int x, y;
+    int a[N];
+};
+
+// The largest magnitude a value may have, and the largest spread between two
+// corners, for its 16.16 form and every difference of those to fit in 32 bits.
+constexpr int WALK_VALUE_LIMIT = 32767;
+// Rows never enter the fixed point; they only need differences that fit.
+constexpr int WALK_ROW_LIMIT = 1 << 29;
+
+// False when some value of the triangle would overflow the 16.16 walk.
+template <int N>
+bool FitsTheWalk(const Corner<N>* c)
+{
+    auto fits = [](int v0, int v1, int v2, int limit, int spread) {
+        auto inside = [limit](int v) { return v >= -limit && v <= limit; };
+        if (!inside(v0) || !inside(v1) || !inside(v2))
+            return false;
+        const int lo = v0 < v1 ? (v0 < v2 ? v0 : v2) : (v1 < v2 ? v1 : v2);
+        const int hi = v0 > v1 ? (v0 > v2 ? v0 : v2) : (v1 > v2 ? v1 : v2);
+        return hi - lo <= spread;
+    };
+    if (!fits(c[0].y, c[1].y, c[2].y, WALK_ROW_LIMIT, 2 * WALK_ROW_LIMIT))
+        return false;
+    if (!fits(c[0].x, c[1].x, c[2].x, WALK_VALUE_LIMIT, WALK_VALUE_LIMIT))
+        return false;
+    for (int k = 0; k < N; ++k)
+        if (!fits(c[0].a[k], c[1].a[k], c[2].a[k], WALK_VALUE_LIMIT, WALK_VALUE_LIMIT))
+            return false;
+    return true;
+}
+
+// Edge position and attributes of one side of the triangle, or their steps.
+template <int N>
+struct EdgeValues {
+    int x;
+    int a[N];
+
+    void Advance(const EdgeValues& step, int times)
+    {
+        x += step.x * times;
+        for (int k = 0; k < N; ++k)
+            a[k] += step.a[k] * times;
+    }
+    void Advance(const EdgeValues& step)
+    {
+        x += step.x;
+        for (int k = 0; k < N; ++k)
+            a[k] += step.a[k];
+    }
+};
+
+template <int N>
+EdgeValues<N> StartAt(const Corner<N>& c)
+{
+    EdgeValues<N> v;
+    v.x = c.x << 16;
+    for (int k = 0; k < N; ++k)
+        v.a[k] = c.a[k] << 16;
+    return v;
+}
+
+template <int N>
+EdgeValues<N> SlopeOf(const Corner<N>& upper, const Corner<N>& lower)
+{
+    const int rows = lower.y - upper.y;
+    EdgeValues<N> s;
+    s.x = ((lower.x - upper.x) << 16) / rows;
+    for (int k = 0; k < N; ++k)
+        s.a[k] = ((lower.a[k] - upper.a[k]) << 16) / rows;
+    return s;
+}
+
+// One row between the two sides, both end columns included. The rule's
+// Additive flag picks the depth behaviour; its Colour gives the pixel from
+// the interpolated values and the pixel already there.
+template <class Rule>
+inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N>& left,
+                     const EdgeValues<Rule::N>& right, const Rule& rule)
+{
+    constexpr int N = Rule::N;
+    int xl = left.x >> 16;
+    int xr = right.x >> 16;
+    // Spans that leave nothing on the screen are dropped before any stepping,
+    // which would otherwise run the values far past their ends.
+    if (xl > xr || xr < 0 || xl > frame.clipMaxX)
+        return;
+    int value[N];
+    int step[N];
+    for (int k = 0; k < N; ++k) {
+        value[k] = left.a[k];
+        step[k] = 0;
+    }
+    if (xr != xl)
+        for (int k = 0; k < N; ++k)
+            step[k] = (right.a[k] - left.a[k]) / (xr - xl);
+    if (xr > frame.clipMaxX)
+        xr = frame.clipMaxX;
+    if (xl < 0) {
+        for (int k = 0; k < N; ++k)
+            value[k] += step[k] * -xl;
+        xl = 0;
+    }
+    const std::size_t start = static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.width);
+    std::uint16_t* bits = frame.bits + start;
+    int* depth = frame.depth + start;
+    int* mark = frame.mark + start;
+    for (int x = xl; x <= xr; ++x) {
+        const int z = value[0];
+        if (z < depth[x]) {
+            if constexpr (Rule::Additive) {
+                const int whole = z >> 16;
+                if (mark[x] != whole) {
+                    mark[x] = whole;
+                    bits[x] = rule.Colour(value, bits[x]);
+                }
+            } else {
+                depth[x] = z;
+                bits[x] = rule.Colour(value, bits[x]);
+            }
+        }
+        for (int k = 0; k < N; ++k)
+            value[k] += step[k];
+    }
+}
+
+// Rows first to last - 1 of one half, limited to the screen; the sides end
+// one step past the last row, ready for the next half.
+template <class Rule>
+inline void DrawHalf(const FrameTarget& frame, int first, int last, EdgeValues<Rule::N>& left,
+                     EdgeValues<Rule::N>& right, const EdgeValues<Rule::N>& leftStep,
+                     const EdgeValues<Rule::N>& rightStep, const Rule& rule)
+{
+    if (first < 0) {
+        const int skipped = (last < 0 ? last : 0) - first;
+        left.Advance(leftStep, skipped);
+        right.Advance(rightStep, skipped);
+        first += skipped;
+    }
+    const int end = last - 1 < frame.clipMaxY ? last - 1 : frame.clipMaxY;
+    for (int row = first; row <= end; ++row) {
+        DrawSpan(frame, row, left, right, rule);
+        left.Advance(leftStep);
+        right.Advance(rightStep);
+    }
+}
+
+// Exchanges every value of two corners.
+template <int N, class Swap>
+void SwapCorners(Corner<N>& p, Corner<N>& q, Swap swapInts)
+{
+    swapInts(&p.x, &q.x);
+    swapInts(&p.y, &q.y);
+    for (int k = 0; k < N; ++k)
+        swapInts(&p.a[k], &q.a[k]);
+}
+
+// The whole triangle. The corners arrive in face order and are sorted here.
+template <class Rule, class Swap>
+void WalkTriangle(const FrameTarget& frame, Corner<Rule::N>* c, const Rule& rule, Swap swapInts)
+{
+    constexpr int N = Rule::N;
+    if (c[0].y > c[1].y)
+        SwapCorners(c[0], c[1], swapInts);
+    if (c[1].y > c[2].y)
+        SwapCorners(c[1], c[2], swapInts);
+    if (c[0].y > c[1].y)
+        SwapCorners(c[0], c[1], swapInts);
+    const int y0 = c[0].y, y1 = c[1].y, y2 = c[2].y;
+    if (y0 > frame.clipMaxY || y0 == y2)
+        return;
+
+    const EdgeValues<N> longSlope = SlopeOf(c[0], c[2]);
+    EdgeValues<N> left = StartAt(c[0]);
+    EdgeValues<N> right = left;
+    bool lowerEdgeOnLeft = false;  // which slope the left side keeps when both are equal
+
+    if (y0 == y1) {
+        if (c[0].x >= c[1].x) {
+            left = StartAt(c[1]);
+            lowerEdgeOnLeft = true;
+        } else {
+            right = StartAt(c[1]);
+        }
+    } else {
+        const EdgeValues<N> upperSlope = SlopeOf(c[0], c[1]);
+        if (upperSlope.x <= longSlope.x)
+            DrawHalf(frame, y0, y1, left, right, upperSlope, longSlope, rule);
+        else
+            DrawHalf(frame, y0, y1, left, right, longSlope, upperSlope, rule);
+    }
+
+    if (y1 == y2 || y1 > frame.clipMaxY)
+        return;
+    const EdgeValues<N> lowerSlope = SlopeOf(c[1], c[2]);
+    const EdgeValues<N>* leftStep = lowerEdgeOnLeft ? &lowerSlope : &longSlope;
+    const EdgeValues<N>* rightStep = lowerEdgeOnLeft ? &longSlope : &lowerSlope;
+    if (leftStep->x < rightStep->x) {
+        const EdgeValues<N>* t = leftStep;
+        leftStep = rightStep;
+        rightStep = t;
+    }
+    DrawHalf(frame, y1, y2, left, right, *leftStep, *rightStep, rule);
+}
+
+}  // namespace software
