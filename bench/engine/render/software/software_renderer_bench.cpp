@@ -1,0 +1,126 @@
+// The software renderer on the standard scene at 640 x 480, one core:
+// frames per second and pixels per second, three ways:
+//   WholeFrame     - World::Render: pipeline and renderer, as the demo draws;
+//   RendererOnly   - the renderer's calls of a frame replayed after one
+//                    pipeline pass: the renderer's own cost;
+//   WithPresent    - WholeFrame followed by the flip that shows it in the
+//                    window (llvmpipe under Xvfb here, so mostly its cost).
+// Pixels per second counts the screen pixels a frame covers (entries of the
+// depth buffer written), times frames per second.
+//
+// Needs a display (run under xvfb-run). KEL_BENCH_FRAME=<file.ppm> writes the
+// frame it draws, to look at.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench/support/StandardScene.h"
+#include "engine/render/software/SoftwareRenderer.h"
+#include "tools/Globals.h"
+
+namespace {
+
+using standard_scene::StandardScene;
+
+SoftwareRenderer* renderer = nullptr;
+StandardScene* scene = nullptr;
+
+long CoveredPixels()
+{
+    long covered = 0;
+    const int entries = kelVideo.width * kelVideo.height;
+    for (int i = 0; i < entries; ++i)
+        covered += renderer->depthBuffer[i] != 0x0F0F0F0F;
+    return covered;
+}
+
+void Report(benchmark::State& state)
+{
+    const double frames = double(state.iterations());
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["pixels/s"] = benchmark::Counter(frames * double(CoveredPixels()), benchmark::Counter::kIsRate);
+}
+
+void WholeFrame(benchmark::State& state)
+{
+    for (auto _ : state)
+        scene->Frame();
+    Report(state);
+}
+BENCHMARK(WholeFrame)->Unit(benchmark::kMillisecond);
+
+void RendererOnly(benchmark::State& state)
+{
+    scene->Frame();
+    for (auto _ : state)
+        scene->Replay(renderer);
+    Report(state);
+}
+BENCHMARK(RendererOnly)->Unit(benchmark::kMillisecond);
+
+void WithPresent(benchmark::State& state)
+{
+    for (auto _ : state) {
+        scene->Frame();
+        kelVideo.Flip();
+    }
+    Report(state);
+}
+BENCHMARK(WithPresent)->Unit(benchmark::kMillisecond);
+
+void WriteFrame(const char* path)
+{
+    kelVideo.LockBackBuffer();
+    const auto* pixels = static_cast<const std::uint16_t*>(kelVideo.backBits);
+    std::FILE* file = std::fopen(path, "wb");
+    if (file && pixels) {
+        std::fprintf(file, "P6\n%d %d\n255\n", kelVideo.width, kelVideo.height);
+        for (int i = 0; i < kelVideo.width * kelVideo.height; ++i) {
+            const unsigned p = pixels[i];
+            const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 11) << 3),
+                                          static_cast<unsigned char>(((p >> 5) & 63) << 2),
+                                          static_cast<unsigned char>((p & 31) << 3)};
+            std::fwrite(rgb, 1, 3, file);
+        }
+    }
+    if (file)
+        std::fclose(file);
+    kelVideo.UnlockBackBuffer();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // The texture picture lives in a directory of its own, the working one.
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kel_software_bench";
+    std::filesystem::create_directories(dir);
+    const std::string frameFile = std::getenv("KEL_BENCH_FRAME") ? std::getenv("KEL_BENCH_FRAME") : "";
+    if (chdir(dir.c_str()) != 0 ||
+        !standard_scene::WriteCheckerPicture(std::string(standard_scene::TEXTURE_NAME) + ".bmp")) {
+        std::fprintf(stderr, "cannot write the texture picture in %s\n", dir.c_str());
+        return 1;
+    }
+    kelVideo.Init(0, nullptr);
+    kelVideo.SelectDriver(1);
+    kelVideo.SetMode(standard_scene::SCREEN_WIDTH, standard_scene::SCREEN_HEIGHT);
+
+    SoftwareRenderer software;
+    StandardScene standard;
+    renderer = &software;
+    scene = &standard;
+    standard.Build(&software);
+    standard.Frame();
+    if (!frameFile.empty())
+        WriteFrame(frameFile.c_str());
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
