@@ -647,7 +647,22 @@ private:
         }
     }
 
-    void ApplyState(GlDevice* d)
+    // Name of the texture to draw with, its pixels sent if need be. Done
+    // before the device's framebuffer is bound: making a surface's GPU twin
+    // binds framebuffers of its own.
+    unsigned PrepareTexture(GlDevice* d)
+    {
+        Texture3D* t = d->state.texture;
+        if (!t)
+            return 0;
+        const unsigned texture = SurfaceTexture(t->surface);
+        // The texture now holds the surface's pixels; until the surface is
+        // locked and written again there is nothing more to send.
+        MarkSurfaceDrawnOnGpu(t->surface);
+        return texture;
+    }
+
+    void ApplyState(GlDevice* d, unsigned texture)
     {
         const DrawState& s = d->state;
         if (s.zEnable && d->depthBuffer) {
@@ -689,13 +704,6 @@ private:
                         static_cast<float>(d->target->height));
         gl::Uniform1i(program.perspective, s.perspective ? 1 : 0);
         gl::Uniform1i(program.specularOn, s.specular ? 1 : 0);
-        unsigned texture = 0;
-        if (s.texture) {
-            texture = SurfaceTexture(s.texture->surface);
-            // The texture now holds the surface's pixels; until the surface is
-            // locked and written again there is nothing more to send.
-            MarkSurfaceDrawnOnGpu(s.texture->surface);
-        }
         gl::Uniform1i(program.textured, texture ? 1 : 0);
         gl::Uniform1i(program.picture, 0);
         gl::ActiveTexture(GL_TEXTURE0);
@@ -711,8 +719,9 @@ private:
     {
         if (d->batch.empty())
             return;
+        const unsigned texture = PrepareTexture(d);
         if (BindTarget(d)) {
-            ApplyState(d);
+            ApplyState(d, texture);
             gl::BindVertexArray(program.vertexArray);
             gl3d::BindBuffer(GL_ARRAY_BUFFER, program.vertexBuffer);
             gl3d::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d->batch.size() * sizeof(TLVertex)),
