@@ -1,0 +1,146 @@
+// The standard scene at 640 x 480 drawn by the software renderer and by
+// Direct3DRenderer in one run, with their frame rates side by side:
+//   Software/Frame, Direct3D/Frame   - World::Render, pipeline and renderer;
+//   Software/Shown, Direct3D/Shown   - the same followed by KelVideo::Flip,
+//                                      which shows the frame (the GPU has
+//                                      then finished it: the fair comparison);
+//   Direct3D/CopyAndShow             - an empty frame: clear, copy of the
+//                                      render target into the back buffer and
+//                                      the flip, the fixed cost of a frame;
+//   Direct3D/BackgroundCopyAndShow   - the same with a background picture.
+// The software renderer runs first: the 3-D start switches the video object
+// to its 3-D mode for good. At the end the Shown rates and their ratio are
+// printed. Needs a display (run under xvfb-run).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench/support/StandardScene.h"
+#include "engine/render/direct3d/Direct3DRenderer.h"
+#include "engine/render/software/SoftwareRenderer.h"
+#include "tools/Globals.h"
+
+namespace {
+
+using standard_scene::StandardScene;
+
+std::unique_ptr<SoftwareRenderer> software;
+std::unique_ptr<StandardScene> softwareScene;
+std::unique_ptr<Direct3DRenderer> direct3D;
+std::unique_ptr<StandardScene> direct3DScene;
+double shownRate[2] = {0, 0};  // software, Direct3D
+
+// A world binds one renderer per process; each scene here binds its own.
+StandardScene* Build(Renderer* renderer)
+{
+    World::rendererBound = 0;
+    auto scene = std::make_unique<StandardScene>();
+    scene->Build(renderer);
+    return scene.release();
+}
+
+StandardScene* Direct3DScene()
+{
+    if (!direct3DScene) {
+        direct3D = std::make_unique<Direct3DRenderer>();
+        direct3DScene.reset(Build(direct3D.get()));
+    }
+    return direct3DScene.get();
+}
+
+template <typename Body>
+void Timed(benchmark::State& state, Body body, double* rate = nullptr)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        body();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double frames = double(state.iterations());
+    state.counters["fps"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    if (rate && seconds > 0)
+        *rate = frames / seconds;
+}
+
+void SoftwareFrame(benchmark::State& state) { Timed(state, [] { softwareScene->Frame(); }); }
+BENCHMARK(SoftwareFrame)->Name("Software/Frame")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void SoftwareShown(benchmark::State& state)
+{
+    Timed(state, [] { softwareScene->Frame(); kelVideo.Flip(); }, &shownRate[0]);
+}
+BENCHMARK(SoftwareShown)->Name("Software/Shown")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Direct3DFrame(benchmark::State& state)
+{
+    StandardScene* scene = Direct3DScene();
+    Timed(state, [scene] { scene->Frame(); });
+}
+BENCHMARK(Direct3DFrame)->Name("Direct3D/Frame")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Direct3DShown(benchmark::State& state)
+{
+    StandardScene* scene = Direct3DScene();
+    Timed(state, [scene] { scene->Frame(); kelVideo.Flip(); }, &shownRate[1]);
+}
+BENCHMARK(Direct3DShown)->Name("Direct3D/Shown")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Direct3DCopyAndShow(benchmark::State& state)
+{
+    Direct3DScene();
+    Timed(state, [] {
+        direct3D->BeginFrame();
+        direct3D->EndFrame();
+        kelVideo.Flip();
+    });
+}
+BENCHMARK(Direct3DCopyAndShow)->Name("Direct3D/CopyAndShow")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Direct3DBackgroundCopyAndShow(benchmark::State& state)
+{
+    Direct3DScene();
+    direct3D->SetBackground(kelVideo.screen1);
+    Timed(state, [] {
+        direct3D->BeginFrame();
+        direct3D->EndFrame();
+        kelVideo.Flip();
+    });
+    direct3D->SetBackground(nullptr);
+}
+BENCHMARK(Direct3DBackgroundCopyAndShow)->Name("Direct3D/BackgroundCopyAndShow")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    const auto dir = std::filesystem::temp_directory_path() / ("kel_bench_direct3d_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    if (chdir(dir.c_str()) != 0 ||
+        !standard_scene::WriteCheckerPicture(std::string(standard_scene::TEXTURE_NAME) + ".bmp"))
+        return 1;
+    kelApp.Init(0, nullptr);
+    kelVideo.SelectDriver(1);
+    kelVideo.SetMode(standard_scene::SCREEN_WIDTH, standard_scene::SCREEN_HEIGHT);
+    software = std::make_unique<SoftwareRenderer>();
+    softwareScene.reset(Build(software.get()));
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (shownRate[0] > 0 && shownRate[1] > 0)
+        std::printf("standard scene, shown: software %.1f fps, Direct3D %.1f fps, Direct3D / software = %.2f\n",
+                    shownRate[0], shownRate[1], shownRate[1] / shownRate[0]);
+    std::fflush(stdout);
+    // Devices go while the window's GL context still exists.
+    direct3DScene.reset();
+    direct3D.reset();
+    softwareScene.reset();
+    software.reset();
+    std::filesystem::remove_all(dir);
+    return 0;
+}
