@@ -120,25 +120,25 @@ Image SkyPicture() {
             Vec3 s{warp.Fractal(p, 4), warp.Fractal(p + Vec3{3, 7, 1}, 4), 0};
             double n = gas.Fractal(p + s * 0.8, 6);
             // A band across the picture where the nebula gathers.
-            double band = std::exp(-std::pow((y - 0.45 * x - 110) / 150.0, 2));
+            double band = std::exp(-std::pow((y - 0.45 * x - 60) / 170.0, 2));
             double glow = Smooth(-0.1, 0.45, n) * band;
             double lanes = Smooth(0.0, 0.35, dust.Fractal(p * 2.0, 5));
             Colour c = Mix(Rgb(30, 40, 110), Rgb(120, 40, 120), Smooth(-0.2, 0.3, gas.At(p * 0.7 + Vec3{0, 0, 4})));
             c = Mix(c, Rgb(170, 80, 110), Smooth(0.35, 0.6, n) * 0.5);
-            img.At(x, y) = c * (0.55 * glow * (1 - 0.7 * lanes)) + Colour{0.01, 0.01, 0.025};
+            img.At(x, y) = c * (0.95 * glow * (1 - 0.7 * lanes)) + Colour{0.01, 0.01, 0.025};
         }
     Random random(44);
     auto add = [&](int x, int y, Colour c) {
         if (x >= 0 && x < w && y >= 0 && y < h) img.At(x, y) = img.At(x, y) + c;
     };
-    for (int i = 0; i < 2600; ++i) {
+    for (int i = 0; i < 3200; ++i) {
         int x = random.Below(w), y = random.Below(h);
         double b = std::pow(random.Unit(), 4.0);
         double t = random.Unit();
         Colour tint = t < 0.15 ? Rgb(255, 210, 170) : (t < 0.4 ? Rgb(190, 210, 255) : Rgb(255, 255, 255));
         double level = 0.12 + 0.88 * b;
         add(x, y, tint * level);
-        if (b > 0.35) {
+        if (b > 0.6) {
             double side = level * 0.35;
             add(x - 1, y, tint * side);
             add(x + 1, y, tint * side);
