@@ -17,6 +17,11 @@
 
 namespace musictest {
 
+// SDL opens a D-Bus connection with its audio (and video) subsystem; without a
+// session bus, libdbus autolaunches one through X11 and leaks a buffer doing
+// so, which LeakSanitizer reports under Xvfb. The tests need no D-Bus.
+inline const bool kNoDbusAutolaunch = setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0) == 0;
+
 class ScratchDir {
 public:
     ScratchDir()
