@@ -52,10 +52,14 @@ TEST(ProgramEntry, EscapeStopsTheMusicBeforeTheProcessEnds)
         _exit(127);
     }
 
-    // The window appears after the music has started, if entry starts it.
+    // The window comes first, the music right after it.
     const int found = std::system("timeout 30 xdotool search --sync --onlyvisible --name '^Quorin$' >/dev/null");
-    const std::vector<std::string> started = musictest::ReadLines(log);
-    if (found != 0 || !Contains(started, "AllocAutoEffectChannels 1")) {
+    bool started = false;
+    for (int i = 0; i < 250 && found == 0 && !started; ++i) {
+        started = Contains(musictest::ReadLines(log), "AllocAutoEffectChannels 1");
+        if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!started) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         ASSERT_EQ(found, 0) << "the demo's window never appeared";
@@ -72,16 +76,20 @@ TEST(ProgramEntry, EscapeStopsTheMusicBeforeTheProcessEnds)
     }
     EXPECT_EQ(code, 0);
 
-    // ... Close (window destroyed), Process exit, Close (the music object at exit).
+    // The window's destruction stops the music, then the exit begins, then the
+    // music object stops it once more. Background play is stopped each time
+    // only when a module was loaded.
     std::vector<std::string> lines = musictest::ReadLines(log);
     const auto exitAt = std::find(lines.begin(), lines.end(), "Process exit");
     ASSERT_NE(exitAt, lines.end()) << "the process did not end through exit";
+    const bool playing = std::any_of(lines.begin(), exitAt, [](const std::string& line) {
+        return line.rfind("LoadModule ", 0) == 0 && line.substr(line.size() - 5) != " -> 0";
+    });
+    std::vector<std::string> stop = {"Close"};
+    if (playing) stop.insert(stop.begin(), "StopBackgroundPlay");
     EXPECT_EQ(std::count(lines.begin(), exitAt, "Close"), 1) << "music stopped before the exit began";
-    EXPECT_EQ(std::vector<std::string>(exitAt + 1, lines.end()), std::vector<std::string>{"Close"});
-    const bool playing = Contains(lines, "SetMusicSyncCallback 1");
-    if (playing) {
-        EXPECT_EQ(std::count(lines.begin(), exitAt, "StopBackgroundPlay"), 1);
-    }
+    EXPECT_TRUE(std::equal(stop.begin(), stop.end(), exitAt - std::ptrdiff_t(stop.size())));
+    EXPECT_EQ(std::vector<std::string>(exitAt + 1, lines.end()), stop);
 }
 
 }  // namespace
