@@ -1,7 +1,9 @@
 #include "engine/scene/Mesh.h"
 
 #include <cstring>
+#include <cstdint>
 #include <initializer_list>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -24,6 +26,50 @@ Face::Face(Vertex* a_, Vertex* b_, Vertex* c_)
       displacement{0.0, 0.0, 0.0}, velocity{0.0, 0.0, 0.0}
 {
 }
+
+// The first vertex at each exact position. -0 is filed under 0; positions
+// with a NaN are never filed, as they equal nothing.
+struct Mesh::PositionIndex {
+    struct Key {
+        double x, y, z;
+        bool operator==(const Key& other) const { return x == other.x && y == other.y && z == other.z; }
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const
+        {
+            auto bits = [](double value) {
+                std::uint64_t word;
+                std::memcpy(&word, &value, sizeof word);
+                return word;
+            };
+            std::uint64_t h = bits(key.x) * 0x9E3779B97F4A7C15ull;
+            h = (h ^ (h >> 29) ^ bits(key.y)) * 0xBF58476D1CE4E5B9ull;
+            h = (h ^ (h >> 31) ^ bits(key.z)) * 0x94D049BB133111EBull;
+            return static_cast<std::size_t>(h ^ (h >> 32));
+        }
+    };
+
+    std::unordered_map<Key, int, KeyHash> first;
+    int indexed = 0;  // vertices [0, indexed) are filed
+
+    static bool MakeKey(double x, double y, double z, Key* key)
+    {
+        if (x != x || y != y || z != z)
+            return false;
+        // Adding 0.0 turns -0 into +0 and leaves every other value alone.
+        *key = {x + 0.0, y + 0.0, z + 0.0};
+        return true;
+    }
+
+    void CatchUp(Vertex* const* vertices, int count)
+    {
+        for (; indexed < count; ++indexed) {
+            Key key;
+            if (MakeKey(vertices[indexed]->x, vertices[indexed]->y, vertices[indexed]->z, &key))
+                first.emplace(key, indexed);
+        }
+    }
+};
 
 Mesh::Mesh() { Construct("Not Specified", 0, 0, 0); }
 Mesh::Mesh(const char* name_) { Construct(name_, 0, 0, 0); }
@@ -72,6 +118,13 @@ Mesh::~Mesh()
         delete vertices[i];
     delete[] faces;
     delete[] vertices;
+    delete positionIndex;
+}
+
+void Mesh::ForgetPositions()
+{
+    delete positionIndex;
+    positionIndex = nullptr;
 }
 
 const char* Mesh::GetName() const { return name; }
@@ -141,10 +194,22 @@ Vertex* Mesh::FindVertex(const Vertex& v) const { return FindVertexAt(v.x, v.y, 
 
 Vertex* Mesh::FindVertexAt(double x, double y, double z) const
 {
-    for (int i = 0; i < vertexCount; ++i) {
-        Vertex* candidate = vertices[i];
+    PositionIndex::Key key;
+    if (!PositionIndex::MakeKey(x, y, z, &key))
+        return nullptr;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!positionIndex)
+            positionIndex = new PositionIndex;
+        positionIndex->CatchUp(vertices, vertexCount);
+        auto found = positionIndex->first.find(key);
+        if (found == positionIndex->first.end())
+            return nullptr;
+        Vertex* candidate = vertices[found->second];
         if (candidate->x == x && candidate->y == y && candidate->z == z)
             return candidate;
+        // Moved since it was filed: file everything again from scratch.
+        delete positionIndex;
+        positionIndex = nullptr;
     }
     return nullptr;
 }
@@ -229,6 +294,7 @@ int Mesh::AddFaceWithCorners(Vertex* a, Vertex* b, Vertex* c, const char* textur
 
 void Mesh::Scale(double sx, double sy, double sz)
 {
+    ForgetPositions();
     auto scale = [&](Vertex& v) {
         v.x *= sx;
         v.y *= sy;
@@ -242,6 +308,7 @@ void Mesh::Scale(double sx, double sy, double sz)
 
 void Mesh::Translate(int dx, int dy, int dz)
 {
+    ForgetPositions();
     auto move = [&](Vertex& v) {
         v.x += dx;
         v.y += dy;

@@ -124,6 +124,10 @@ public:
     void CopyVertices(Vertex* out) const;
 
     // Building. A refused vertex (mesh full) is null, a refused face -1.
+    // The searches give the first vertex at exactly the position (-0 equals 0,
+    // NaN equals nothing) through an index on positions, so that building a
+    // mesh stays linear; Scale and Translate drop the index, and a position
+    // found changed since it was indexed rebuilds it.
     Vertex* FindVertex(const Vertex& v) const;
     Vertex* FindVertexAt(double x, double y, double z) const;
     Vertex* AddVertexCopy(const Vertex& v);
@@ -162,6 +166,10 @@ public:
     void Submit(Renderer* renderer, LightSet* lights);
 
 private:
+    struct PositionIndex;
+    mutable PositionIndex* positionIndex = nullptr;  // built on the first search
+
     void Construct(const char* name, int x, int y, int z);
+    void ForgetPositions();
     int AddFaceWithCorners(Vertex* a, Vertex* b, Vertex* c, const char* textureName, Renderer* renderer);
 };
