@@ -98,7 +98,7 @@ void RunFrames(benchmark::State& state, Renderer* renderer, bool aroundViewer)
     long vertices = 0;
     for (auto _ : state) {
         for (auto& m : meshes)
-            m->angles[0] += 0.01;
+            m->angles[2] += 0.01;  // about the viewing axis: the meshes stay in view
         world.Render();
         for (auto& m : meshes)
             vertices += m->inView ? m->GetVertexCount() : 0;
