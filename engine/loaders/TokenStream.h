@@ -9,7 +9,7 @@ class TokenStream {
 public:
     static constexpr std::size_t MAX_TOKEN = 255;
 
-    TokenStream(const char* data, std::size_t size) : data_(data), size_(size) { token_[0] = '\0'; }
+    TokenStream(const char* data, std::size_t size) : data_(data), size_(size) {}
 
     // Reads the next word. At the end of the text there is none: the result
     // is false and the current word is empty.
@@ -17,8 +17,7 @@ public:
     bool AtEnd() const { return atEnd_; }
 
     // The current word, as a C string sees it (up to a zero byte inside it).
-    std::string_view Text() const { return {token_, length_}; }
-    const char* CString() const { return token_; }
+    std::string_view Text() const { return {data_ + start_, length_}; }
     bool Is(std::string_view word) const { return Text() == word; }
 
     // The leading number of the word from character `from` on (0 when there
@@ -31,7 +30,7 @@ private:
     std::size_t size_;
     std::size_t pos_ = 0;
     bool atEnd_ = false;
-    char token_[MAX_TOKEN + 1];
+    std::size_t start_ = 0;   // the current word is data_[start_, start_ + length_)
     std::size_t length_ = 0;
 };
 
