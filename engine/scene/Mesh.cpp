@@ -3,7 +3,6 @@
 #include <cstring>
 #include <cstdint>
 #include <initializer_list>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/Renderer.h"
@@ -27,29 +26,21 @@ Face::Face(Vertex* a_, Vertex* b_, Vertex* c_)
 {
 }
 
-// The first vertex at each exact position. -0 is filed under 0; positions
-// with a NaN are never filed, as they equal nothing.
+// The first vertex at each exact position, in an open-addressed table of the
+// positions as they were filed. -0 is filed under 0; positions with a NaN are
+// never filed, as they equal nothing.
 struct Mesh::PositionIndex {
     struct Key {
         double x, y, z;
         bool operator==(const Key& other) const { return x == other.x && y == other.y && z == other.z; }
     };
-    struct KeyHash {
-        std::size_t operator()(const Key& key) const
-        {
-            auto bits = [](double value) {
-                std::uint64_t word;
-                std::memcpy(&word, &value, sizeof word);
-                return word;
-            };
-            std::uint64_t h = bits(key.x) * 0x9E3779B97F4A7C15ull;
-            h = (h ^ (h >> 29) ^ bits(key.y)) * 0xBF58476D1CE4E5B9ull;
-            h = (h ^ (h >> 31) ^ bits(key.z)) * 0x94D049BB133111EBull;
-            return static_cast<std::size_t>(h ^ (h >> 32));
-        }
+    struct Slot {
+        Key key;
+        int vertex;  // -1: empty
     };
 
-    std::unordered_map<Key, int, KeyHash> first;
+    std::vector<Slot> slots = std::vector<Slot>(64, Slot{{0.0, 0.0, 0.0}, -1});
+    int used = 0;
     int indexed = 0;  // vertices [0, indexed) are filed
 
     static bool MakeKey(double x, double y, double z, Key* key)
@@ -61,12 +52,51 @@ struct Mesh::PositionIndex {
         return true;
     }
 
+    static std::size_t Hash(const Key& key)
+    {
+        auto bits = [](double value) {
+            std::uint64_t word;
+            std::memcpy(&word, &value, sizeof word);
+            return word;
+        };
+        auto mix = [](std::uint64_t h) {
+            h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
+            h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
+            return h ^ (h >> 31);
+        };
+        return static_cast<std::size_t>(mix(mix(mix(bits(key.x)) ^ bits(key.y)) ^ bits(key.z)));
+    }
+
+    // The slot holding the key, or the empty slot where it would go.
+    Slot& Find(const Key& key)
+    {
+        std::size_t mask = slots.size() - 1;
+        for (std::size_t i = Hash(key) & mask;; i = (i + 1) & mask)
+            if (slots[i].vertex < 0 || slots[i].key == key)
+                return slots[i];
+    }
+
+    void File(const Key& key, int vertex)
+    {
+        Slot& slot = Find(key);
+        if (slot.vertex >= 0)
+            return;  // an earlier vertex holds this position
+        slot = {key, vertex};
+        if (++used * 2 > static_cast<int>(slots.size())) {
+            std::vector<Slot> old(slots.size() * 2, Slot{{0.0, 0.0, 0.0}, -1});
+            old.swap(slots);
+            for (const Slot& moved : old)
+                if (moved.vertex >= 0)
+                    Find(moved.key) = moved;
+        }
+    }
+
     void CatchUp(Vertex* const* vertices, int count)
     {
         for (; indexed < count; ++indexed) {
             Key key;
             if (MakeKey(vertices[indexed]->x, vertices[indexed]->y, vertices[indexed]->z, &key))
-                first.emplace(key, indexed);
+                File(key, indexed);
         }
     }
 };
@@ -201,10 +231,10 @@ Vertex* Mesh::FindVertexAt(double x, double y, double z) const
         if (!positionIndex)
             positionIndex = new PositionIndex;
         positionIndex->CatchUp(vertices, vertexCount);
-        auto found = positionIndex->first.find(key);
-        if (found == positionIndex->first.end())
+        int found = positionIndex->Find(key).vertex;
+        if (found < 0)
             return nullptr;
-        Vertex* candidate = vertices[found->second];
+        Vertex* candidate = vertices[found];
         if (candidate->x == x && candidate->y == y && candidate->z == z)
             return candidate;
         // Moved since it was filed: file everything again from scratch.
