@@ -42,6 +42,7 @@ struct SoundSystem {
     bool audioUp = false;  // SDL's audio subsystem is ours to quit
     SDL_AudioDeviceID device = 0;
     int deviceRate = kDefaultMixRate;
+    bool lockStep = false;  // mixed only on request, never by the device
 
     std::vector<std::unique_ptr<ModuleStream>> modules;  // handle = index + 1
     std::array<Play, kMaxPlays> plays;                    // handle = index + 1
@@ -232,7 +233,7 @@ bool StartBackgroundPlay(int pollRate)
     Trace("StartBackgroundPlay %d", pollRate);
     SoundSystem& s = System();
     if (s.device == 0) return false;
-    SDL_PauseAudioDevice(s.device, 0);
+    if (!s.lockStep) SDL_PauseAudioDevice(s.device, 0);
     return true;
 }
 
@@ -410,6 +411,21 @@ SamplePlayHandle PlaySample(SampleHandle sample, unsigned channel, int priority,
     Trace("PlaySample %u %u %d %u %d %d -> %u", sample, channel, priority, rate, volume, panning, handle);
     return handle;
 }
+
+void SetLockStep(bool on)
+{
+    Trace("SetLockStep %d", on ? 1 : 0);
+    System().lockStep = on;
+}
+
+void MixFrames(float* out, int frames)
+{
+    if (frames <= 0) return;
+    DeviceLock lock;
+    Mix(nullptr, reinterpret_cast<Uint8*>(out), frames * int(2 * sizeof(float)));
+}
+
+int DeviceRate() { return System().deviceRate; }
 
 const char* DriverName()
 {

@@ -68,6 +68,15 @@ SampleHandle LoadWaveSample(const char* fileName, int loop);
 SamplePlayHandle PlaySample(SampleHandle sample, unsigned channel, int priority, unsigned rate,
                             int volume, int panning);
 
+// Lock-step playback for programs that make a recording rather than play
+// live: once set (before StartBackgroundPlay), the device never runs by itself,
+// and each MixFrames call mixes the next `frames` stereo frames on the calling
+// thread into `out` (interleaved floats), firing the sync callbacks there.
+// The mixing rate is DeviceRate().
+void SetLockStep(bool on);
+void MixFrames(float* out, int frames);
+int DeviceRate();
+
 // Diagnostics: the volume last set for a play (-1 for no such play) and the
 // audio driver in use (empty when the device is closed).
 int MusicVolume(PlayHandle play);
