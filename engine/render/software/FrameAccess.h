@@ -29,8 +29,20 @@ inline ChannelMasks CurrentMasks()
 // are refused later anyway.
 inline int ToScreen(int relative, int centre)
 {
-    const long long value = static_cast<long long>(relative) + centre;
-    return value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : static_cast<int>(value));
+    int value;
+    if (__builtin_add_overflow(relative, centre, &value))
+        return relative > 0 ? INT_MAX : INT_MIN;
+    return value;
+}
+
+// A double truncated toward zero for the walk. Values far outside what the
+// walk accepts (NaN too) come back as one it refuses.
+inline int ToWalkValue(double value)
+{
+    constexpr double far = 1 << 20;
+    if (value > -far && value < far)
+        return static_cast<int>(value);
+    return 1 << 20;
 }
 
 }  // namespace software

@@ -12,11 +12,25 @@ struct ChannelMasks {
     int redShift, greenShift;
 };
 
+// The 5:6:5 layout as constants: the usual display, for which the fills are
+// built a second time with masks and shifts the compiler can fold in.
+struct Rgb565Masks {
+    static constexpr int red = 0xF800, green = 0x07E0, blue = 0x001F;
+    static constexpr int redShift = 11, greenShift = 5;
+};
+
+inline bool IsRgb565(const ChannelMasks& m)
+{
+    return m.red == Rgb565Masks::red && m.green == Rgb565Masks::green && m.blue == Rgb565Masks::blue &&
+           m.redShift == Rgb565Masks::redShift && m.greenShift == Rgb565Masks::greenShift;
+}
+
 // A channel sum compared with its mask as a plain integer.
 inline int Limit(int sum, int mask) { return sum > mask ? mask : sum; }
 
 // Per channel (a AND mask) + (b AND mask), each limited to its mask.
-inline int SaturatingAdd(const ChannelMasks& m, int a, int b)
+template <class Masks>
+inline int SaturatingAdd(const Masks& m, int a, int b)
 {
     return Limit((a & m.red) + (b & m.red), m.red) + Limit((a & m.green) + (b & m.green), m.green) +
            Limit((a & m.blue) + (b & m.blue), m.blue);
@@ -51,10 +65,11 @@ struct FlatRule {
     std::uint16_t Colour(const int*, std::uint16_t) const { return colour; }
 };
 
+template <class Masks>
 struct GouraudRule {
     static constexpr int N = 4;
     static constexpr bool Additive = false;
-    ChannelMasks m;
+    Masks m;
     std::uint16_t Colour(const int* v, std::uint16_t) const
     {
         return static_cast<std::uint16_t>(((v[1] >> 16) << m.redShift) + ((v[2] >> 16) << m.greenShift) +
@@ -62,10 +77,11 @@ struct GouraudRule {
     }
 };
 
+template <class Masks>
 struct TexturedRule {
     static constexpr int N = 3;
     static constexpr bool Additive = false;
-    ChannelMasks m;
+    Masks m;
     Texture texture;
     int colour;
     std::uint16_t Colour(const int* v, std::uint16_t) const
@@ -74,10 +90,11 @@ struct TexturedRule {
     }
 };
 
+template <class Masks>
 struct TexturedGouraudRule {
     static constexpr int N = 6;
     static constexpr bool Additive = false;
-    ChannelMasks m;
+    Masks m;
     Texture texture;
     std::uint16_t Colour(const int* v, std::uint16_t) const
     {
@@ -89,10 +106,11 @@ struct TexturedGouraudRule {
     }
 };
 
+template <class Masks>
 struct AddFlatRule {
     static constexpr int N = 1;
     static constexpr bool Additive = true;
-    ChannelMasks m;
+    Masks m;
     int colour;
     std::uint16_t Colour(const int*, std::uint16_t pixel) const
     {
@@ -100,10 +118,11 @@ struct AddFlatRule {
     }
 };
 
+template <class Masks>
 struct AddGouraudRule {
     static constexpr int N = 4;
     static constexpr bool Additive = true;
-    ChannelMasks m;
+    Masks m;
     std::uint16_t Colour(const int* v, std::uint16_t pixel) const
     {
         return static_cast<std::uint16_t>(Limit(((v[1] >> 16) << m.redShift) + (pixel & m.red), m.red) +
@@ -112,10 +131,11 @@ struct AddGouraudRule {
     }
 };
 
+template <class Masks>
 struct AddTexturedRule {
     static constexpr int N = 3;
     static constexpr bool Additive = true;
-    ChannelMasks m;
+    Masks m;
     Texture texture;
     int colour;
     std::uint16_t Colour(const int* v, std::uint16_t pixel) const
@@ -128,10 +148,11 @@ struct AddTexturedRule {
     }
 };
 
+template <class Masks>
 struct AddTexturedGouraudRule {
     static constexpr int N = 6;
     static constexpr bool Additive = true;
-    ChannelMasks m;
+    Masks m;
     Texture texture;
     std::uint16_t Colour(const int* v, std::uint16_t pixel) const
     {

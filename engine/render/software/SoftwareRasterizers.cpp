@@ -1,6 +1,5 @@
 // The eight triangle fills: each reads its corners, picks its attribute set
 // and pixel rule, and hands them to the one scanline walk.
-#include "engine/math/Truncate.h"
 #include "engine/render/software/FrameAccess.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "engine/scene/Mesh.h"
@@ -32,11 +31,11 @@ void ReadCorners(const SoftwareRenderer& r, const Face* face, Corner<AttributeCo
         const Vertex* v = corners[i];
         c[i].x = ToScreen(v->sx, r.centreX);
         c[i].y = ToScreen(v->sy, r.centreY);
-        c[i].a[0] = TruncToInt(v->cz);
+        c[i].a[0] = ToWalkValue(v->cz);
         int next = 1;
         if constexpr (C == Carries::Texture || C == Carries::TextureColour) {
-            c[i].a[next++] = TruncToInt(r.textureWidth * face->u[i]);
-            c[i].a[next++] = TruncToInt(r.textureHeight * face->v[i]);
+            c[i].a[next++] = ToWalkValue(r.textureWidth * face->u[i]);
+            c[i].a[next++] = ToWalkValue(r.textureHeight * face->v[i]);
         }
         if constexpr (C == Carries::Colour || C == Carries::TextureColour) {
             c[i].a[next++] = v->litR;
@@ -59,7 +58,19 @@ void Fill(SoftwareRenderer& r, const Face* face, const Rule& rule)
     // Geometry whose 16.16 values would overflow is not drawn at all.
     if (!FitsTheWalk(corners))
         return;
-    WalkTriangle(frame, corners, rule, &SoftwareRenderer::SwapInts);
+    WalkTriangle(frame, corners, rule, [](int* a, int* b) { SoftwareRenderer::SwapInts(a, b); });
+}
+
+// The rule built for the constant 5:6:5 masks when the display has them,
+// else for the masks it reports.
+template <Carries C, template <class> class Rule, class... Extra>
+void FillWith(SoftwareRenderer& r, const Face* face, Extra... extra)
+{
+    const ChannelMasks masks = CurrentMasks();
+    if (IsRgb565(masks))
+        Fill<C>(r, face, Rule<Rgb565Masks>{Rgb565Masks{}, extra...});
+    else
+        Fill<C>(r, face, Rule<ChannelMasks>{masks, extra...});
 }
 
 Texture TextureOf(const SoftwareRenderer& r, const Face* face)
@@ -75,49 +86,47 @@ bool HasTexels(const SoftwareRenderer& r, const Face* face)
 
 }  // namespace
 
-void SoftwareRenderer::SwapInts(int* a, int* b)
-{
-    const int t = *a;
-    *a = *b;
-    *b = t;
-}
-
 void SoftwareRenderer::FillFlat(Face* face, unsigned colour)
 {
     Fill<Carries::Depth>(*this, face, FlatRule{static_cast<std::uint16_t>(colour)});
 }
 
-void SoftwareRenderer::FillGouraud(Face* face) { Fill<Carries::Colour>(*this, face, GouraudRule{CurrentMasks()}); }
+void SoftwareRenderer::FillGouraud(Face* face) { FillWith<Carries::Colour, GouraudRule>(*this, face); }
 
 void SoftwareRenderer::FillTextured(Face* face, unsigned colour)
 {
     if (HasTexels(*this, face))
-        Fill<Carries::Texture>(*this, face,
-                               TexturedRule{CurrentMasks(), TextureOf(*this, face), static_cast<int>(colour & 0xFFFF)});
+        FillWith<Carries::Texture, TexturedRule>(*this, face, TextureOf(*this, face), static_cast<int>(colour & 0xFFFF));
 }
 
 void SoftwareRenderer::FillTexturedGouraud(Face* face)
 {
     if (HasTexels(*this, face))
-        Fill<Carries::TextureColour>(*this, face, TexturedGouraudRule{CurrentMasks(), TextureOf(*this, face)});
+        FillWith<Carries::TextureColour, TexturedGouraudRule>(*this, face, TextureOf(*this, face));
 }
 
 void SoftwareRenderer::AddFlat(Face* face, unsigned colour)
 {
-    Fill<Carries::Depth>(*this, face, AddFlatRule{CurrentMasks(), static_cast<int>(colour & 0xFFFF)});
+    additiveMarksUsed = 1;
+    FillWith<Carries::Depth, AddFlatRule>(*this, face, static_cast<int>(colour & 0xFFFF));
 }
 
-void SoftwareRenderer::AddGouraud(Face* face) { Fill<Carries::Colour>(*this, face, AddGouraudRule{CurrentMasks()}); }
+void SoftwareRenderer::AddGouraud(Face* face)
+{
+    additiveMarksUsed = 1;
+    FillWith<Carries::Colour, AddGouraudRule>(*this, face);
+}
 
 void SoftwareRenderer::AddTextured(Face* face, unsigned colour)
 {
+    additiveMarksUsed = 1;
     if (HasTexels(*this, face))
-        Fill<Carries::Texture>(*this, face,
-                               AddTexturedRule{CurrentMasks(), TextureOf(*this, face), static_cast<int>(colour & 0xFFFF)});
+        FillWith<Carries::Texture, AddTexturedRule>(*this, face, TextureOf(*this, face), static_cast<int>(colour & 0xFFFF));
 }
 
 void SoftwareRenderer::AddTexturedGouraud(Face* face)
 {
+    additiveMarksUsed = 1;
     if (HasTexels(*this, face))
-        Fill<Carries::TextureColour>(*this, face, AddTexturedGouraudRule{CurrentMasks(), TextureOf(*this, face)});
+        FillWith<Carries::TextureColour, AddTexturedGouraudRule>(*this, face, TextureOf(*this, face));
 }

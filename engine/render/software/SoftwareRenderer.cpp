@@ -51,6 +51,7 @@ void SoftwareRenderer::Init()
 
     delete[] depthBuffer;
     delete[] additiveMark;
+    additiveMarksUsed = 1;
     const std::size_t entries = PlaneEntries();
     depthBuffer = new (std::nothrow) int[entries ? entries : 1];
     additiveMark = new (std::nothrow) int[entries ? entries : 1];
@@ -69,7 +70,9 @@ void SoftwareRenderer::BeginFrame()
     const std::size_t bytes = PlaneEntries() * sizeof(int);
     if (depthBuffer && additiveMark) {
         std::memset(depthBuffer, DEPTH_CLEAR_BYTE, bytes);
-        std::memset(additiveMark, DEPTH_CLEAR_BYTE, bytes);
+        if (additiveMarksUsed)
+            std::memset(additiveMark, DEPTH_CLEAR_BYTE, bytes);
+        additiveMarksUsed = 0;
     }
     if (background)
         kelVideo.Blit(kelVideo.backBuffer, background);

@@ -76,7 +76,12 @@ public:
     // DrawLine with a saturating add at every pixel.
     void AddLine(Vertex* a, Vertex* b, unsigned colour);
 
-    static void SwapInts(int* a, int* b);
+    static void SwapInts(int* a, int* b)
+    {
+        const int t = *a;
+        *a = *b;
+        *b = t;
+    }
 
 private:
     // Texels of the face's texture, or null when its index names no loaded
@@ -89,5 +94,8 @@ private:
     void WalkLine(Vertex* a, Vertex* b, Plot plot);
 
     int lockHeld = 0;  // set while a primitive operation holds the back buffer
+    // Set by the additive fills: the guard plane then needs its clear again.
+    // Frames without additive faces skip that second fill of the frame size.
+    int additiveMarksUsed = 1;
     friend class BackBufferHold;
 };

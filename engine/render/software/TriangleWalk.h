@@ -3,9 +3,49 @@
 // renderer. A fill is an attribute set (depth first, then whatever the variant
 // carries) and a pixel rule; everything here is 32-bit integer arithmetic in
 // signed 16.16 fixed point.
+#include <array>
 #include <cstdint>
 
 namespace software {
+
+// Truncating division by a positive divisor below DIVIDE_TABLE_SIZE through a
+// multiply and a shift, exact for every dividend magnitude below 2^31
+// (m = ceil(2^(31+l) / d) with 2^l >= d keeps m * d - 2^(31+l) below 2^l).
+// Spans and edges of small triangles divide many values by the same few
+// widths and heights, and a division costs far more than a multiply.
+constexpr int DIVIDE_TABLE_SIZE = 2048;
+
+struct Reciprocal {
+    std::uint32_t multiplier;
+    std::uint32_t shift;
+};
+
+constexpr std::array<Reciprocal, DIVIDE_TABLE_SIZE> MakeReciprocals()
+{
+    std::array<Reciprocal, DIVIDE_TABLE_SIZE> table{};
+    for (std::uint64_t d = 1; d < DIVIDE_TABLE_SIZE; ++d) {
+        std::uint32_t l = 0;
+        while ((std::uint64_t(1) << l) < d)
+            ++l;
+        const std::uint64_t scale = std::uint64_t(1) << (31 + l);
+        table[d] = Reciprocal{std::uint32_t((scale + d - 1) / d), 31 + l};
+    }
+    return table;
+}
+
+inline constexpr std::array<Reciprocal, DIVIDE_TABLE_SIZE> RECIPROCALS = MakeReciprocals();
+
+// a / d truncated toward zero, for d > 0 and a > INT_MIN: the same as the
+// built-in division.
+inline int DivideTruncating(int a, int d)
+{
+    if (d >= DIVIDE_TABLE_SIZE)
+        return a / d;
+    const Reciprocal r = RECIPROCALS[static_cast<std::size_t>(d)];
+    const std::uint64_t magnitude = a < 0 ? std::uint64_t(-std::int64_t(a)) : std::uint64_t(a);
+    const int q = static_cast<int>((magnitude * r.multiplier) >> r.shift);
+    return a < 0 ? -q : q;
+}
 
 // What the walk writes into: the locked frame and the two depth planes, all
 // rows exactly `width` entries long.
@@ -26,30 +66,42 @@ struct Corner {
     int a[N];
 };
 
-// The largest magnitude a value may have, and the largest spread between two
-// corners, for its 16.16 form and every difference of those to fit in 32 bits.
+// The largest magnitude a corner value may have, and the largest spread
+// between two corners, for its 16.16 form and every difference of walked
+// values to fit in 32 bits. Rows are held to the same bounds: the truncated
+// slopes of a taller edge could drift a walked value past the headroom.
 constexpr int WALK_VALUE_LIMIT = 32767;
-// Rows never enter the fixed point; they only need differences that fit.
-constexpr int WALK_ROW_LIMIT = 1 << 29;
 
 // False when some value of the triangle would overflow the 16.16 walk.
 template <int N>
 bool FitsTheWalk(const Corner<N>* c)
 {
-    auto fits = [](int v0, int v1, int v2, int limit, int spread) {
-        auto inside = [limit](int v) { return v >= -limit && v <= limit; };
+    // Values within half the limit cannot be too far apart either: the usual
+    // case, settled without finding extremes (v ^ (v >> 31) is |v| or |v| - 1).
+    constexpr int half = (WALK_VALUE_LIMIT + 1) / 2;
+    int magnitudes = 0;
+#pragma GCC unroll 3
+    for (int i = 0; i < 3; ++i) {
+        magnitudes |= (c[i].x ^ (c[i].x >> 31)) | (c[i].y ^ (c[i].y >> 31));
+#pragma GCC unroll 8
+        for (int k = 0; k < N; ++k)
+            magnitudes |= c[i].a[k] ^ (c[i].a[k] >> 31);
+    }
+    if (magnitudes < half)
+        return true;
+    auto fits = [](int v0, int v1, int v2) {
+        auto inside = [](int v) { return v >= -WALK_VALUE_LIMIT && v <= WALK_VALUE_LIMIT; };
         if (!inside(v0) || !inside(v1) || !inside(v2))
             return false;
         const int lo = v0 < v1 ? (v0 < v2 ? v0 : v2) : (v1 < v2 ? v1 : v2);
         const int hi = v0 > v1 ? (v0 > v2 ? v0 : v2) : (v1 > v2 ? v1 : v2);
-        return hi - lo <= spread;
+        return hi - lo <= WALK_VALUE_LIMIT;
     };
-    if (!fits(c[0].y, c[1].y, c[2].y, WALK_ROW_LIMIT, 2 * WALK_ROW_LIMIT))
+    if (!fits(c[0].y, c[1].y, c[2].y) || !fits(c[0].x, c[1].x, c[2].x))
         return false;
-    if (!fits(c[0].x, c[1].x, c[2].x, WALK_VALUE_LIMIT, WALK_VALUE_LIMIT))
-        return false;
+    #pragma GCC unroll 8
     for (int k = 0; k < N; ++k)
-        if (!fits(c[0].a[k], c[1].a[k], c[2].a[k], WALK_VALUE_LIMIT, WALK_VALUE_LIMIT))
+        if (!fits(c[0].a[k], c[1].a[k], c[2].a[k]))
             return false;
     return true;
 }
@@ -63,12 +115,14 @@ struct EdgeValues {
     void Advance(const EdgeValues& step, int times)
     {
         x += step.x * times;
+        #pragma GCC unroll 8
         for (int k = 0; k < N; ++k)
             a[k] += step.a[k] * times;
     }
     void Advance(const EdgeValues& step)
     {
         x += step.x;
+        #pragma GCC unroll 8
         for (int k = 0; k < N; ++k)
             a[k] += step.a[k];
     }
@@ -79,6 +133,7 @@ EdgeValues<N> StartAt(const Corner<N>& c)
 {
     EdgeValues<N> v;
     v.x = c.x << 16;
+    #pragma GCC unroll 8
     for (int k = 0; k < N; ++k)
         v.a[k] = c.a[k] << 16;
     return v;
@@ -89,9 +144,10 @@ EdgeValues<N> SlopeOf(const Corner<N>& upper, const Corner<N>& lower)
 {
     const int rows = lower.y - upper.y;
     EdgeValues<N> s;
-    s.x = ((lower.x - upper.x) << 16) / rows;
+    s.x = DivideTruncating((lower.x - upper.x) << 16, rows);
+    #pragma GCC unroll 8
     for (int k = 0; k < N; ++k)
-        s.a[k] = ((lower.a[k] - upper.a[k]) << 16) / rows;
+        s.a[k] = DivideTruncating((lower.a[k] - upper.a[k]) << 16, rows);
     return s;
 }
 
@@ -111,16 +167,19 @@ inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N
         return;
     int value[N];
     int step[N];
+    #pragma GCC unroll 8
     for (int k = 0; k < N; ++k) {
         value[k] = left.a[k];
         step[k] = 0;
     }
     if (xr != xl)
+        #pragma GCC unroll 8
         for (int k = 0; k < N; ++k)
-            step[k] = (right.a[k] - left.a[k]) / (xr - xl);
+            step[k] = DivideTruncating(right.a[k] - left.a[k], xr - xl);
     if (xr > frame.clipMaxX)
         xr = frame.clipMaxX;
     if (xl < 0) {
+        #pragma GCC unroll 8
         for (int k = 0; k < N; ++k)
             value[k] += step[k] * -xl;
         xl = 0;
@@ -143,6 +202,7 @@ inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N
                 bits[x] = rule.Colour(value, bits[x]);
             }
         }
+        #pragma GCC unroll 8
         for (int k = 0; k < N; ++k)
             value[k] += step[k];
     }
@@ -175,6 +235,7 @@ void SwapCorners(Corner<N>& p, Corner<N>& q, Swap swapInts)
 {
     swapInts(&p.x, &q.x);
     swapInts(&p.y, &q.y);
+    #pragma GCC unroll 8
     for (int k = 0; k < N; ++k)
         swapInts(&p.a[k], &q.a[k]);
 }

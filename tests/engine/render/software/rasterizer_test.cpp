@@ -349,3 +349,40 @@ TEST_F(Rasterizers, TextureCoordinatesBeyondTheRangeSkipTheFace)
 }
 
 }  // namespace
+
+namespace {
+
+constexpr std::uint16_t Rgb555(int r, int g, int b) { return std::uint16_t((r << 10) | (g << 5) | b); }
+
+// The fills follow whatever masks the display reports, not only 5:6:5.
+TEST_F(Rasterizers, FiveFiveFiveLayout)
+{
+    kelVideo.redShift = 10;
+    kelVideo.redMask = 0x7C00;
+    kelVideo.greenMask = 0x3E0;
+    const int texture = AddTexture(std::vector<std::uint16_t>(128 * 128, Rgb555(10, 20, 30)));
+    auto whole = [&](double z) {
+        Face* f = F(V(0, 0, z, 30, 2, 8), V(47, 0, z, 30, 2, 8), V(0, 39, z, 30, 2, 8));
+        f->texture = texture;
+        return f;
+    };
+    renderer->FillGouraud(whole(100));
+    EXPECT_EQ(At(3, 3), Rgb555(30, 2, 8));
+    renderer->FillTexturedGouraud(whole(90));
+    EXPECT_EQ(At(3, 3), Rgb555(20, 11, 19));
+    renderer->FillTextured(whole(80), Rgb555(25, 15, 1));
+    EXPECT_EQ(At(3, 3), Rgb555(31, 31, 31));
+    Fill(Rgb555(3, 25, 4));
+    renderer->AddFlat(whole(70), Rgb555(1, 20, 2));
+    EXPECT_EQ(At(3, 3), Rgb555(4, 31, 6));
+    renderer->AddGouraud(whole(60));
+    EXPECT_EQ(At(3, 3), Rgb555(31, 31, 14));
+    Fill(0);
+    renderer->AddTextured(whole(50), Rgb555(0, 0, 1));
+    EXPECT_EQ(At(3, 3), Rgb555(10, 20, 31));
+    Fill(0);
+    renderer->AddTexturedGouraud(whole(40));
+    EXPECT_EQ(At(3, 3), Rgb555(20, 11, 19));
+}
+
+}  // namespace
