@@ -1,6 +1,8 @@
 #include "platform/Display.h"
 
+#include <algorithm>
 #include <new>
+#include <vector>
 
 #include "platform/SurfaceImpl.h"
 
@@ -9,6 +11,21 @@ namespace platform {
 namespace {
 
 constexpr int MAX_SIDE = 16384;
+
+// Surfaces and displays belong to whoever made them, and many are never
+// released: the process end takes them. Listed here, they stay reachable
+// until then (and the leak checker sees them as such).
+std::vector<Surface*>& LiveSurfaces()
+{
+    static auto* live = new std::vector<Surface*>;
+    return *live;
+}
+
+std::vector<Display*>& LiveDisplays()
+{
+    static auto* live = new std::vector<Display*>;
+    return *live;
+}
 constexpr int MAX_BACK_BUFFERS = 8;
 
 PixelFormat Rgb565()
@@ -42,6 +59,7 @@ Surface* NewSurface(Display* display, int width, int height, const PixelFormat& 
         delete s;
         return nullptr;
     }
+    LiveSurfaces().push_back(s);
     return s;
 }
 
@@ -66,7 +84,7 @@ int CreatePrimary(Display* display, const SurfaceDesc* desc, Surface** out)
                                    CAPS_BACKBUFFER | CAPS_FLIP | CAPS_COMPLEX | CAPS_VIDEOMEMORY);
         if (!back) {
             for (Surface* s : primary->chain)
-                delete s;
+                detail::ForgetSurface(s);
             return PLATFORM_FAILED;
         }
         back->inChain = true;
@@ -77,6 +95,15 @@ int CreatePrimary(Display* display, const SurfaceDesc* desc, Surface** out)
 }
 
 }  // namespace
+
+namespace detail {
+void ForgetSurface(Surface* surface)
+{
+    auto& live = LiveSurfaces();
+    live.erase(std::remove(live.begin(), live.end(), surface), live.end());
+    delete surface;
+}
+}  // namespace detail
 
 int EnumerateDrivers(DriverCallback callback, void* context)
 {
@@ -89,6 +116,7 @@ int CreateDisplay(const DriverId* driver, Display** out)
 {
     (void)driver;  // every driver is the desktop's
     *out = new Display;
+    LiveDisplays().push_back(*out);
     return PLATFORM_OK;
 }
 

@@ -44,6 +44,8 @@ struct Surface {
 };
 
 namespace detail {
+// Display.cpp: frees a surface and takes it off the list of live ones.
+void ForgetSurface(Surface* surface);
 // GPU side (GlSurface.cpp).
 bool SurfaceOnGpu(const Surface* surface);
 void ReadBackIfNeeded(Surface* surface);

@@ -162,10 +162,10 @@ void ReleaseSurface(Surface* surface)
     for (Surface* s : surface->chain) {
         detail::ReleaseGpuObjects(s->buffer);
         if (s != surface)
-            delete s;
+            detail::ForgetSurface(s);
     }
     detail::ReleaseGpuObjects(surface->buffer);
-    delete surface;
+    detail::ForgetSurface(surface);
 }
 
 }  // namespace platform

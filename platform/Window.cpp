@@ -109,8 +109,13 @@ bool HasDesktop()
     return (x11 && *x11) || (wayland && *wayland);
 }
 
+namespace detail {
+void KeepSanitizerSuppressions();
+}
+
 Window* CreateMainWindow(const char* title, WindowProc proc)
 {
+    detail::KeepSanitizerSuppressions();
     if (!VideoUp())
         return nullptr;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

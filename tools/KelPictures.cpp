@@ -116,27 +116,30 @@ int KelVideo::OutCode(int x, int y)
 
 int KelVideo::ClipLine(int* x1, int* y1, int* x2, int* y2)
 {
-    // 64-bit arithmetic: a moved end point always lies between the two old
-    // ones, so the results fit back into ints, while the products may not.
-    auto moveInside = [this](int* x, int* y, int code, std::int64_t dx, std::int64_t dy) {
+    // Wide arithmetic: the products may not fit in 32 (or 64) bits, while a
+    // moved end point always lies between the two old ones and fits back.
+    auto along = [](int from, std::int64_t distance, std::int64_t num, std::int64_t den) {
+        return static_cast<int>(from + static_cast<std::int64_t>(static_cast<__int128>(distance) * num / den));
+    };
+    auto moveInside = [this, along](int* x, int* y, int code, std::int64_t dx, std::int64_t dy) {
         if (code & 8) {
             if (dx != 0) {
-                *y += static_cast<int>(-static_cast<std::int64_t>(*x) * dy / dx);
+                *y = along(*y, -static_cast<std::int64_t>(*x), dy, dx);
                 *x = 0;
             }
         } else if (code & 4) {
             if (dx != 0) {
-                *y += static_cast<int>((static_cast<std::int64_t>(clipMaxX) - *x) * dy / dx);
+                *y = along(*y, static_cast<std::int64_t>(clipMaxX) - *x, dy, dx);
                 *x = clipMaxX;
             }
         } else if (code & 2) {
             if (dy != 0) {
-                *x += static_cast<int>(-static_cast<std::int64_t>(*y) * dx / dy);
+                *x = along(*x, -static_cast<std::int64_t>(*y), dx, dy);
                 *y = 0;
             }
         } else if (code & 1) {
             if (dy != 0) {
-                *x += static_cast<int>((static_cast<std::int64_t>(clipMaxY) - *y) * dx / dy);
+                *x = along(*x, static_cast<std::int64_t>(clipMaxY) - *y, dx, dy);
                 *y = clipMaxY;
             }
         }

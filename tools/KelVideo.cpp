@@ -1,5 +1,6 @@
 #include "tools/KelVideo.h"
 
+#include <climits>
 #include <cstring>
 
 #include "platform/Display.h"
@@ -286,6 +287,10 @@ void KelVideo::BlitAt(KelSurface* dest, KelSurface* source, int x, int y, int w,
 {
     if (videoDisabled == 1)
         return;
-    const platform::Rect rect{x, y, x + w, y + h};
+    // A rectangle whose far edges do not even fit an int lies outside every surface.
+    const long long right = static_cast<long long>(x) + w, bottom = static_cast<long long>(y) + h;
+    if (right > INT_MAX || bottom > INT_MAX || right < INT_MIN || bottom < INT_MIN)
+        return;
+    const platform::Rect rect{x, y, static_cast<int>(right), static_cast<int>(bottom)};
     platform::BlitSurface(dest, &rect, source);
 }

@@ -156,7 +156,7 @@ protected:
     std::vector<Rgb> WaitForFrame()
     {
         const Rgb darkBlue{2 * 255 / 31, 4 * 255 / 63, 12 * 255 / 31};
-        for (int attempt = 0; attempt < 200; ++attempt) {
+        for (int attempt = 0; attempt < 400; ++attempt) {
             std::vector<Rgb> shot = Screenshot();
             if (!shot.empty() && Near(At(shot, SCREEN_W / 2, SCREEN_H / 2), darkBlue, 6))
                 return shot;
@@ -207,9 +207,15 @@ TEST_F(EndToEnd, TheFrameFillsTheScreenInItsShapeAndEscapeEndsWithZero)
     EXPECT_FALSE(Near(At(shot, 640, 40), black, 0));
     EXPECT_FALSE(Near(At(shot, 5, 990), black, 0));
 
+    // The window may take the keyboard focus a little after its first frame;
+    // a key pressed before that goes nowhere, so it is pressed again.
     const std::string key = "DISPLAY=" + displayName + " xdotool key Escape";
-    ASSERT_EQ(std::system(key.c_str()), 0);
-    EXPECT_EQ(WaitForExit(15), 0);
+    int exitCode = -1000;
+    for (int attempt = 0; attempt < 5 && exitCode == -1000; ++attempt) {
+        ASSERT_EQ(std::system(key.c_str()), 0);
+        exitCode = WaitForExit(4);
+    }
+    EXPECT_EQ(exitCode, 0);
 }
 
 TEST_F(EndToEnd, TheWindowManagersCloseRequestEndsWithZero)

@@ -45,7 +45,8 @@ inline std::string Write(const std::string& name, const std::vector<unsigned cha
 {
     const std::string path = TempPath(name);
     std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty())
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
     return path;
 }

@@ -1,0 +1,24 @@
+// Leak reports that are not ours: the desktop's D-Bus library, which SDL's X11
+// video brings up, keeps one block it never frees, even after SDL_Quit.
+// The leak checker asks the program for this list at start.
+#if defined(__SANITIZE_ADDRESS__)
+#define KEL_HAS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KEL_HAS_ASAN 1
+#endif
+#endif
+
+#ifdef KEL_HAS_ASAN
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
+namespace platform::detail {
+// Referenced from the window code, so that the linker keeps this file.
+void KeepSanitizerSuppressions() {}
+}  // namespace platform::detail
+#else
+namespace platform::detail {
+void KeepSanitizerSuppressions() {}
+}  // namespace platform::detail
+#endif
