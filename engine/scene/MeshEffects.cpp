@@ -1,6 +1,6 @@
-#include <ctime>
-#include <random>
+#include <initializer_list>
 
+#include "engine/math/Random.h"
 #include "engine/scene/Mesh.h"
 
 namespace {
@@ -64,9 +64,6 @@ void Mesh::PrepareExplosion(double speed, int gravity_, int randomize)
         }
     }
 
-    std::mt19937 generator(static_cast<unsigned>(std::time(nullptr)));
-    std::uniform_int_distribution<int> random(0, 32767);
-
     for (int f = 0; f < faceCount; ++f) {
         Face& face = *faces[f];
         const double normal[3] = {face.normal.x, face.normal.y, face.normal.z};
@@ -85,7 +82,7 @@ void Mesh::PrepareExplosion(double speed, int gravity_, int randomize)
                 face.velocity[axis] = speed * normal[axis];
             } else {
                 double sign = normal[axis] < 0.0 ? -1.0 : 1.0;
-                face.velocity[axis] = (random(generator) / 32767.0) * (sign * speed);
+                face.velocity[axis] = (NextRandom() / 32767.0) * (sign * speed);
             }
         }
     }
