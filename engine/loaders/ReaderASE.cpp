@@ -55,10 +55,11 @@ public:
 
 private:
     // Reads words until `keyword`; inside an object also stops at the start
-    // of the next one, which is then kept for the object loop.
+    // of the next one, which is then kept for the object loop. Every keyword
+    // starts with '*', so other words need not be cut out one by one.
     Search ScanFor(std::string_view keyword, bool stopAtObject = true)
     {
-        while (in_.Next()) {
+        while (in_.NextStartingWith('*')) {
             if (in_.Is(keyword))
                 return Search::Found;
             if (stopAtObject && in_.Is(GEOMOBJECT)) {

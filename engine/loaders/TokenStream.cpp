@@ -47,18 +47,59 @@ bool PlainNumber(std::string_view word)
 
 bool TokenStream::Next()
 {
-    while (pos_ < size_ && KindOf(data_[pos_]) == SPACE)
+    // Bytes above the blank are ordinary word characters; only the few below
+    // it need the table.
+    auto plain = [](char c) { return static_cast<unsigned char>(c) > ' '; };
+    while (pos_ < size_ && !plain(data_[pos_]) && KindOf(data_[pos_]) == SPACE)
         ++pos_;
     start_ = pos_;
     std::size_t limit = size_ - pos_ > MAX_TOKEN ? pos_ + MAX_TOKEN : size_;
     std::size_t zero = limit;
-    for (CharClass kind; pos_ < limit && (kind = KindOf(data_[pos_])) != SPACE; ++pos_)
-        if (kind == ZERO && zero == limit)
-            zero = pos_;
+    while (pos_ < limit) {
+        char c = data_[pos_];
+        if (!plain(c)) {
+            CharClass kind = KindOf(c);
+            if (kind == SPACE)
+                break;
+            if (kind == ZERO && zero == limit)
+                zero = pos_;
+        }
+        ++pos_;
+    }
     std::size_t count = pos_ - start_;
     length_ = (zero < pos_ ? zero : pos_) - start_;
     atEnd_ = count == 0;
     return !atEnd_;
+}
+
+bool TokenStream::NextStartingWith(char first)
+{
+    while (pos_ < size_ && KindOf(data_[pos_]) == SPACE)
+        ++pos_;
+    // pos_ starts a word here. Within a run of non-blank characters words
+    // start every MAX_TOKEN characters from the run's start.
+    std::size_t runStart = pos_;
+    std::size_t clean = pos_;  // no white space in [runStart, clean)
+    while (pos_ < size_) {
+        const void* hit = std::memchr(data_ + pos_, first, size_ - pos_);
+        if (!hit) {
+            pos_ = size_;
+            break;
+        }
+        std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - data_);
+        for (std::size_t k = at; k > clean; --k)
+            if (KindOf(data_[k - 1]) == SPACE) {
+                runStart = k;
+                break;
+            }
+        clean = at;
+        if ((at - runStart) % MAX_TOKEN == 0) {
+            pos_ = at;
+            break;
+        }
+        pos_ = at + 1;
+    }
+    return Next();
 }
 
 int TokenStream::IntValue(std::size_t from) const
@@ -66,6 +107,18 @@ int TokenStream::IntValue(std::size_t from) const
     if (from > length_)
         return 0;
     std::string_view word = Text().substr(from);
+    // Most words are a few plain digits.
+    if (!word.empty() && word.size() <= 9) {
+        std::size_t i = word[0] == '-' ? 1 : 0;
+        int digits = 0;
+        if (i < word.size()) {
+            for (std::size_t k = i; k < word.size() && word[k] >= '0' && word[k] <= '9'; ++k)
+                digits = digits * 10 + (word[k] - '0');
+            bool allDigits = word.find_first_not_of("0123456789", i) == std::string_view::npos;
+            if (allDigits)
+                return i ? -digits : digits;
+        }
+    }
     long value = 0;
     if (!word.empty() && word[0] != '+') {
         auto result = std::from_chars(word.data(), word.data() + word.size(), value);

@@ -15,6 +15,10 @@ public:
     // is false and the current word is empty.
     bool Next();
     bool AtEnd() const { return atEnd_; }
+    // Reads on to the next word whose first character is `first`, passing
+    // over the others without cutting them up: the same word that calling
+    // Next until one starts with `first` would give.
+    bool NextStartingWith(char first);
 
     // The current word, as a C string sees it (up to a zero byte inside it).
     std::string_view Text() const { return {data_ + start_, length_}; }
