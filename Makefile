@@ -47,6 +47,7 @@ $(BUILD_DIR)/CMakeCache.txt:
 build: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# The demo's models, pictures and music, made by the generator in assets/.
 data: build
 	cmake --build $(BUILD_DIR) --target demo_data -j $(JOBS)
 
