@@ -215,12 +215,13 @@ int main(int argc, char** argv)
     kelVideo.SetMode(640, 480);
 
     CaptureHost host(options);
-    static SoftwareRenderer software;
-    static Direct3DRenderer direct3d;
+    // Never destroyed, as in the demo: the device goes with the process.
+    static Renderer* renderer = nullptr;
     if (options.software)
-        DemoTimeline(&software, host);
+        renderer = new SoftwareRenderer;
     else
-        DemoTimeline(&direct3d, host);
+        renderer = new Direct3DRenderer;
+    DemoTimeline(renderer, host);
 
     const std::string wav = options.out + "/sound.wav";
     if (!WriteWav(wav, host.Sound(), platform::sound::DeviceRate())) {

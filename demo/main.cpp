@@ -29,8 +29,9 @@ int main()
     kelVideo.SelectDriver(1);
     kelVideo.SetMode(640, 480);
 
-    // Lives for the whole process, like everything the show owns.
-    static Direct3DRenderer renderer;
+    // Never destroyed, like everything the show owns: the process exit
+    // releases the device, after the toolkit has given the display back.
+    static Direct3DRenderer* renderer = new Direct3DRenderer;
     ScreenHost host;
-    return DemoTimeline(&renderer, host);
+    return DemoTimeline(renderer, host);
 }
