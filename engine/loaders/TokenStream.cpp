@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -134,6 +135,32 @@ double TokenStream::RealValue(std::size_t from) const
     if (from > length_)
         return 0.0;
     std::string_view word = Text().substr(from);
+    // Plain decimals of up to 15 digits are exact as digits / 10^k, and one
+    // correctly rounded division gives the same double as the full conversion.
+    if (!word.empty() && word.size() <= 17) {
+        static constexpr double POWERS[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8,
+                                            1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16};
+        std::size_t i = word[0] == '-' ? 1 : 0;
+        std::uint64_t digits = 0;
+        int count = 0, fraction = -1;
+        for (; i < word.size(); ++i) {
+            char c = word[i];
+            if (c >= '0' && c <= '9') {
+                digits = digits * 10 + static_cast<unsigned>(c - '0');
+                ++count;
+                if (fraction >= 0)
+                    ++fraction;
+            } else if (c == '.' && fraction < 0) {
+                fraction = 0;
+            } else {
+                break;
+            }
+        }
+        if (i == word.size() && count > 0 && count <= 15) {
+            double value = static_cast<double>(digits) / POWERS[fraction > 0 ? fraction : 0];
+            return word[0] == '-' ? -value : value;
+        }
+    }
     if (PlainNumber(word)) {
         double value;
         auto result = std::from_chars(word.data(), word.data() + word.size(), value);

@@ -55,6 +55,27 @@ TEST(TokenStream, NumbersReadAsTheCConversionsReadThem)
     EXPECT_TRUE(std::isnan(values[11].second));
 }
 
+TEST(TokenStream, PlainDecimalsReadExactlyAsStrtod)
+{
+    std::mt19937_64 random(5);
+    for (int i = 0; i < 200000; ++i) {
+        int intDigits = int(random() % 10), fracDigits = int(random() % 9);
+        std::string word = random() % 2 ? "-" : "";
+        for (int k = 0; k < intDigits; ++k)
+            word += char('0' + random() % 10);
+        if (random() % 4)
+            word += '.';
+        for (int k = 0; k < fracDigits; ++k)
+            word += char('0' + random() % 10);
+        TokenStream in(word.data(), word.size());
+        if (!in.Next())
+            continue;
+        double expected = std::strtod(word.c_str(), nullptr);
+        double got = in.RealValue();
+        ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << word;
+    }
+}
+
 // Skipping to the next word that starts with a character finds exactly the
 // word that reading word by word finds, whatever the text.
 TEST(TokenStream, SkippingAgreesWithReadingWordByWord)
