@@ -12,25 +12,12 @@
 
 #include "platform/Backend3D.h"
 #include "platform/GlContext.h"
-#include "platform/GlDevice3DFunctions.h"
+#include "platform/GlFunctions.h"
 #include "platform/GlSurface.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/Surfaces.h"
 
 namespace platform {
-
-namespace gl3d {
-bool LoadFunctions()
-{
-    bool complete = gl::LoadFunctions();
-#define KEL_GL3D_LOAD(name)                                                      \
-    name = reinterpret_cast<decltype(name)>(GlProcAddress("gl" #name));          \
-    complete = complete && name != nullptr;
-    KEL_GL3D_FUNCTIONS(KEL_GL3D_LOAD)
-#undef KEL_GL3D_LOAD
-    return complete;
-}
-}  // namespace gl3d
 
 namespace {
 
@@ -103,20 +90,6 @@ struct Program {
     int targetSize = -1, textured = -1, perspective = -1, specularOn = -1, picture = -1;
     unsigned vertexArray = 0, vertexBuffer = 0, sampler = 0;
 };
-
-unsigned CompileShader(GLenum type, const char* source)
-{
-    const unsigned shader = gl::CreateShader(type);
-    gl::ShaderSource(shader, 1, &source, nullptr);
-    gl::CompileShader(shader);
-    GLint ok = 0;
-    gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        gl::DeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
 
 GLenum CompareFunction(std::uint32_t value)
 {
@@ -196,7 +169,7 @@ public:
         if (!MakeGlContextCurrent())
             return false;
         if (!loaded)
-            loaded = gl3d::LoadFunctions();
+            loaded = gl::LoadFunctions();
         return loaded;
     }
 
@@ -216,7 +189,7 @@ public:
         if (!fits)
             return PLATFORM_FAILED;
         result->id = HardwareRenderer() ? HARDWARE_DEVICE : RGB_DEVICE;
-        const char* name = reinterpret_cast<const char*>(gl3d::GetString(GL_RENDERER));
+        const char* name = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
         std::strncpy(result->description, name ? name : "OpenGL", sizeof result->description - 1);
         return PLATFORM_OK;
     }
@@ -248,10 +221,10 @@ public:
                                    : f.bitCount <= 16 ? GL_DEPTH_COMPONENT16
                                    : f.bitCount <= 24 ? GL_DEPTH_COMPONENT24
                                                       : GL_DEPTH_COMPONENT32F;
-            gl3d::GenRenderbuffers(1, &device->depthBuffer);
-            gl3d::BindRenderbuffer(GL_RENDERBUFFER, device->depthBuffer);
-            gl3d::RenderbufferStorage(GL_RENDERBUFFER, storage, renderTarget->width, renderTarget->height);
-            gl3d::BindRenderbuffer(GL_RENDERBUFFER, 0);
+            gl::GenRenderbuffers(1, &device->depthBuffer);
+            gl::BindRenderbuffer(GL_RENDERBUFFER, device->depthBuffer);
+            gl::RenderbufferStorage(GL_RENDERBUFFER, storage, renderTarget->width, renderTarget->height);
+            gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
         }
         gl::GenFramebuffers(1, &device->framebuffer);
         if (!BindTarget(device.get())) {
@@ -367,17 +340,17 @@ public:
             mask |= GL_DEPTH_BUFFER_BIT | ((device->depth->format.flags & PIXEL_STENCILBUFFER) ? GL_STENCIL_BUFFER_BIT : 0);
         gl::ClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f,
                        ((colour >> 24) & 0xFF) / 255.0f);
-        gl3d::ClearDepth(depth);
+        gl::ClearDepth(depth);
         (void)stencil;
         // A clear writes whatever the masks of drawing say.
-        gl3d::DepthMask(GL_TRUE);
-        gl3d::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl::DepthMask(GL_TRUE);
+        gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         gl::Enable(GL_SCISSOR_TEST);
         for (int i = 0; i < rectCount && mask; ++i) {
             const Rect3D& r = rects[i];
             if (r.x2 <= r.x1 || r.y2 <= r.y1)
                 continue;
-            gl3d::Scissor(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+            gl::Scissor(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
             gl::Clear(mask);
         }
         gl::Disable(GL_SCISSOR_TEST);
@@ -526,7 +499,7 @@ public:
             if (d->framebuffer)
                 gl::DeleteFramebuffers(1, &d->framebuffer);
             if (d->depthBuffer)
-                gl3d::DeleteRenderbuffers(1, &d->depthBuffer);
+                gl::DeleteRenderbuffers(1, &d->depthBuffer);
         }
         delete d;
     }
@@ -546,7 +519,7 @@ private:
     bool HardwareRenderer()
     {
         if (hardware < 0) {
-            const char* name = reinterpret_cast<const char*>(gl3d::GetString(GL_RENDERER));
+            const char* name = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
             const std::string renderer = name ? name : "";
             hardware = !renderer.empty() && renderer.find("llvmpipe") == std::string::npos &&
                        renderer.find("softpipe") == std::string::npos &&
@@ -562,27 +535,9 @@ private:
         if (programTried)
             return program.id != 0;
         programTried = true;
-        const unsigned vs = CompileShader(GL_VERTEX_SHADER, VERTEX_SHADER);
-        const unsigned fs = CompileShader(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-        if (!vs || !fs) {
-            if (vs)
-                gl::DeleteShader(vs);
-            if (fs)
-                gl::DeleteShader(fs);
+        const unsigned id = gl::BuildProgram(VERTEX_SHADER, FRAGMENT_SHADER);
+        if (!id)
             return false;
-        }
-        const unsigned id = gl::CreateProgram();
-        gl::AttachShader(id, vs);
-        gl::AttachShader(id, fs);
-        gl::LinkProgram(id);
-        gl::DeleteShader(vs);
-        gl::DeleteShader(fs);
-        GLint linked = 0;
-        gl::GetProgramiv(id, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            gl3d::DeleteProgram(id);
-            return false;
-        }
         program.id = id;
         program.targetSize = gl::GetUniformLocation(id, "targetSize");
         program.textured = gl::GetUniformLocation(id, "textured");
@@ -592,23 +547,23 @@ private:
 
         gl::GenVertexArrays(1, &program.vertexArray);
         gl::BindVertexArray(program.vertexArray);
-        gl3d::GenBuffers(1, &program.vertexBuffer);
-        gl3d::BindBuffer(GL_ARRAY_BUFFER, program.vertexBuffer);
+        gl::GenBuffers(1, &program.vertexBuffer);
+        gl::BindBuffer(GL_ARRAY_BUFFER, program.vertexBuffer);
         const GLsizei stride = sizeof(TLVertex);
-        gl3d::VertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TLVertex, sx)));
-        gl3d::VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+        gl::VertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TLVertex, sx)));
+        gl::VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                                   reinterpret_cast<void*>(offsetof(TLVertex, diffuse)));
-        gl3d::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+        gl::VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                                   reinterpret_cast<void*>(offsetof(TLVertex, specular)));
-        gl3d::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TLVertex, tu)));
+        gl::VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TLVertex, tu)));
         for (unsigned i = 0; i < 4; ++i)
-            gl3d::EnableVertexAttribArray(i);
+            gl::EnableVertexAttribArray(i);
         gl::BindVertexArray(0);
-        gl3d::BindBuffer(GL_ARRAY_BUFFER, 0);
+        gl::BindBuffer(GL_ARRAY_BUFFER, 0);
 
-        gl3d::GenSamplers(1, &program.sampler);
-        gl3d::SamplerParameteri(program.sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        gl3d::SamplerParameteri(program.sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        gl::GenSamplers(1, &program.sampler);
+        gl::SamplerParameteri(program.sampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        gl::SamplerParameteri(program.sampler, GL_TEXTURE_WRAP_T, GL_REPEAT);
         return true;
     }
 
@@ -625,7 +580,7 @@ private:
             gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
             if (d->depthBuffer) {
                 const bool stencil = (d->depth->format.flags & PIXEL_STENCILBUFFER) != 0;
-                gl3d::FramebufferRenderbuffer(GL_FRAMEBUFFER,
+                gl::FramebufferRenderbuffer(GL_FRAMEBUFFER,
                                               stencil ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
                                               GL_RENDERBUFFER, d->depthBuffer);
             }
@@ -667,15 +622,15 @@ private:
         const DrawState& s = d->state;
         if (s.zEnable && d->depthBuffer) {
             gl::Enable(GL_DEPTH_TEST);
-            gl3d::DepthFunc(CompareFunction(s.zFunc));
+            gl::DepthFunc(CompareFunction(s.zFunc));
         } else {
             gl::Disable(GL_DEPTH_TEST);
         }
-        gl3d::DepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
-        gl3d::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        gl::DepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+        gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         if (s.blend) {
             gl::Enable(GL_BLEND);
-            gl3d::BlendFunc(BlendFactor(s.srcBlend), BlendFactor(s.destBlend));
+            gl::BlendFunc(BlendFactor(s.srcBlend), BlendFactor(s.destBlend));
         } else {
             gl::Disable(GL_BLEND);
         }
@@ -683,8 +638,8 @@ private:
         // triangle has a positive area: that is GL's counter-clockwise.
         if (s.cull == CULL_CW || s.cull == CULL_CCW) {
             gl::Enable(GL_CULL_FACE);
-            gl3d::FrontFace(GL_CCW);
-            gl3d::CullFace(s.cull == CULL_CW ? GL_FRONT : GL_BACK);
+            gl::FrontFace(GL_CCW);
+            gl::CullFace(s.cull == CULL_CW ? GL_FRONT : GL_BACK);
         } else {
             gl::Disable(GL_CULL_FACE);
         }
@@ -695,12 +650,12 @@ private:
         const GlViewport* v = d->viewport;
         if (v) {
             gl::Enable(GL_SCISSOR_TEST);
-            gl3d::Scissor(v->desc.x, v->desc.y, v->desc.width, v->desc.height);
+            gl::Scissor(v->desc.x, v->desc.y, v->desc.width, v->desc.height);
         } else {
             gl::Disable(GL_SCISSOR_TEST);
         }
         gl::UseProgram(program.id);
-        gl3d::Uniform2f(program.targetSize, static_cast<float>(d->target->width),
+        gl::Uniform2f(program.targetSize, static_cast<float>(d->target->width),
                         static_cast<float>(d->target->height));
         gl::Uniform1i(program.perspective, s.perspective ? 1 : 0);
         gl::Uniform1i(program.specularOn, s.specular ? 1 : 0);
@@ -708,11 +663,11 @@ private:
         gl::Uniform1i(program.picture, 0);
         gl::ActiveTexture(GL_TEXTURE0);
         gl::BindTexture(GL_TEXTURE_2D, texture);
-        gl3d::SamplerParameteri(program.sampler, GL_TEXTURE_MIN_FILTER,
+        gl::SamplerParameteri(program.sampler, GL_TEXTURE_MIN_FILTER,
                                 s.minFilter == FILTER_LINEAR ? GL_LINEAR : GL_NEAREST);
-        gl3d::SamplerParameteri(program.sampler, GL_TEXTURE_MAG_FILTER,
+        gl::SamplerParameteri(program.sampler, GL_TEXTURE_MAG_FILTER,
                                 s.magFilter == FILTER_LINEAR ? GL_LINEAR : GL_NEAREST);
-        gl3d::BindSampler(0, program.sampler);
+        gl::BindSampler(0, program.sampler);
     }
 
     void Flush(GlDevice* d)
@@ -723,18 +678,18 @@ private:
         if (BindTarget(d)) {
             ApplyState(d, texture);
             gl::BindVertexArray(program.vertexArray);
-            gl3d::BindBuffer(GL_ARRAY_BUFFER, program.vertexBuffer);
-            gl3d::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d->batch.size() * sizeof(TLVertex)),
+            gl::BindBuffer(GL_ARRAY_BUFFER, program.vertexBuffer);
+            gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d->batch.size() * sizeof(TLVertex)),
                              d->batch.data(), GL_STREAM_DRAW);
             gl::DrawArrays(d->batchMode, 0, static_cast<GLsizei>(d->batch.size()));
             gl::BindVertexArray(0);
-            gl3d::BindBuffer(GL_ARRAY_BUFFER, 0);
-            gl3d::BindSampler(0, 0);
+            gl::BindBuffer(GL_ARRAY_BUFFER, 0);
+            gl::BindSampler(0, 0);
             gl::Disable(GL_SCISSOR_TEST);
             gl::Disable(GL_BLEND);
             gl::Disable(GL_DEPTH_TEST);
             gl::Disable(GL_CULL_FACE);
-            gl3d::DepthMask(GL_TRUE);
+            gl::DepthMask(GL_TRUE);
             gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
             MarkSurfaceDrawnOnGpu(d->target);
         }

@@ -15,4 +15,48 @@ bool LoadFunctions()
     return complete;
 }
 
+namespace {
+
+unsigned CompileOne(GLenum type, const char* source)
+{
+    const unsigned shader = CreateShader(type);
+    ShaderSource(shader, 1, &source, nullptr);
+    CompileShader(shader);
+    GLint ok = 0;
+    GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+unsigned BuildProgram(const char* vertexSource, const char* fragmentSource)
+{
+    const unsigned vs = CompileOne(GL_VERTEX_SHADER, vertexSource);
+    const unsigned fs = CompileOne(GL_FRAGMENT_SHADER, fragmentSource);
+    if (!vs || !fs) {
+        if (vs)
+            DeleteShader(vs);
+        if (fs)
+            DeleteShader(fs);
+        return 0;
+    }
+    const unsigned program = CreateProgram();
+    AttachShader(program, vs);
+    AttachShader(program, fs);
+    LinkProgram(program);
+    DeleteShader(vs);
+    DeleteShader(fs);
+    GLint linked = 0;
+    GetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        DeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
 }  // namespace platform::gl

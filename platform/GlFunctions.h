@@ -17,7 +17,13 @@
     X(GenVertexArrays) X(BindVertexArray) \
     X(CreateShader) X(ShaderSource) X(CompileShader) X(GetShaderiv) X(DeleteShader) \
     X(CreateProgram) X(AttachShader) X(LinkProgram) X(GetProgramiv) X(UseProgram) \
-    X(GetUniformLocation) X(Uniform1i)
+    X(GetUniformLocation) X(Uniform1i) \
+    X(GetString) X(DepthFunc) X(DepthMask) X(BlendFunc) X(CullFace) X(FrontFace) X(Scissor) \
+    X(ClearDepth) X(ColorMask) X(GenBuffers) X(DeleteBuffers) X(BindBuffer) X(BufferData) \
+    X(VertexAttribPointer) X(EnableVertexAttribArray) X(DeleteVertexArrays) X(DeleteProgram) \
+    X(GenRenderbuffers) X(DeleteRenderbuffers) X(BindRenderbuffer) X(RenderbufferStorage) \
+    X(FramebufferRenderbuffer) X(GenSamplers) X(DeleteSamplers) X(BindSampler) X(SamplerParameteri) \
+    X(Uniform2f) X(GetShaderInfoLog) X(GetProgramInfoLog) X(BindAttribLocation) X(BindFragDataLocation)
 
 namespace platform::gl {
 
@@ -27,5 +33,9 @@ KEL_GL_FUNCTIONS(KEL_GL_DECLARE)
 
 // Fills the table from the current context; false when an entry is missing.
 bool LoadFunctions();
+
+// A linked program of one vertex and one fragment shader; 0 when either does
+// not compile or the two do not link.
+unsigned BuildProgram(const char* vertexSource, const char* fragmentSource);
 
 }  // namespace platform::gl

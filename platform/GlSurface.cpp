@@ -63,20 +63,6 @@ struct Presenter {
 };
 Presenter presenter;
 
-unsigned Compile(GLenum type, const char* source)
-{
-    const unsigned shader = gl::CreateShader(type);
-    gl::ShaderSource(shader, 1, &source, nullptr);
-    gl::CompileShader(shader);
-    GLint ok = 0;
-    gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        gl::DeleteShader(shader);
-        return 0;
-    }
-    return shader;
-}
-
 bool PresenterReady()
 {
     if (presenter.tried)
@@ -95,19 +81,8 @@ bool PresenterReady()
         out vec4 colour;
         uniform sampler2D frame;
         void main() { colour = vec4(texture(frame, uv).rgb, 1.0); })";
-    const unsigned vs = Compile(GL_VERTEX_SHADER, vertexSource);
-    const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
-    if (!vs || !fs)
-        return false;
-    const unsigned program = gl::CreateProgram();
-    gl::AttachShader(program, vs);
-    gl::AttachShader(program, fs);
-    gl::LinkProgram(program);
-    gl::DeleteShader(vs);
-    gl::DeleteShader(fs);
-    GLint linked = 0;
-    gl::GetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked)
+    const unsigned program = gl::BuildProgram(vertexSource, fragmentSource);
+    if (!program)
         return false;
     presenter.program = program;
     gl::GenVertexArrays(1, &presenter.vertexArray);

@@ -36,7 +36,8 @@ std::vector<std::uint16_t> BackBuffer()
 
 void Save(const std::string& name, const std::vector<std::uint16_t>& frame)
 {
-    WritePng((PictureDir() / (name + ".png")).string(), FromRgb565(frame.data(), kelVideo.width, kelVideo.height));
+    platform::WritePng((PictureDir() / (name + ".png")).string(),
+                       platform::RgbFrom565(frame.data(), kelVideo.width, kelVideo.height));
 }
 
 int Red(std::uint16_t p) { return p >> 11; }
