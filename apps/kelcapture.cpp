@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "demo/DemoTimeline.h"
+#include "demo/LockStepMusic.h"
 #include "engine/math/Random.h"
 #include "engine/render/direct3d/Direct3DRenderer.h"
 #include "engine/render/software/SoftwareRenderer.h"
@@ -26,7 +27,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int FRAMES_PER_SECOND = 60;
+constexpr int FRAMES_PER_SECOND = LockStepMusic::FRAMES_PER_SECOND;
 
 struct Options {
     std::string out;
@@ -141,13 +142,13 @@ public:
     {
         if (frame_ % options_.every == 0)
             SaveFrame();
-        AdvanceMusic();
+        music_.AdvanceOneFrame(true);
         ++frame_;
         kelApp.PumpMessage();
         return frame_ < options_.frames;
     }
 
-    const std::vector<float>& Sound() const { return sound_; }
+    const std::vector<float>& Sound() const { return music_.Sound(); }
 
 private:
     void SaveFrame()
@@ -164,23 +165,9 @@ private:
         }
     }
 
-    // The rounding is carried from frame to frame so that no sample is lost
-    // whatever the mixing rate.
-    void AdvanceMusic()
-    {
-        const int rate = platform::sound::DeviceRate();
-        const long long due = (frame_ + 1) * (long long)rate / FRAMES_PER_SECOND;
-        const int frames = int(due - mixedFrames_);
-        const std::size_t start = sound_.size();
-        sound_.resize(start + std::size_t(frames) * 2);
-        platform::sound::MixFrames(sound_.data() + start, frames);
-        mixedFrames_ = due;
-    }
-
     const Options& options_;
     long frame_ = 0;
-    long long mixedFrames_ = 0;
-    std::vector<float> sound_;
+    LockStepMusic music_;
 };
 
 void MakeVideo(const Options& options)

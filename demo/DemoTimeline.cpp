@@ -369,6 +369,7 @@ bool Show::Forever()
 int Show::Run()
 {
     SetUp();
+    host_.ShowBuilt(world_);
     if (!LogoArrives() || !ShipsPass() || !Descent() || !StationOrbits() || !ShipsCatchUp() || !Explosions())
         return 0;
     Begin(7);

@@ -1,12 +1,16 @@
 #pragma once
 
 class Renderer;
+class World;
 
 // What happens around the show: the demo flips the frame to the screen and
 // pumps one window message; the capture program saves the frame and advances
 // the music by exactly one frame's worth instead.
 class DemoHost {
 public:
+    // The scene is built and the music started, before the first frame; the
+    // world stays the show's (tests look at its meshes frame by frame).
+    virtual void ShowBuilt(World& world) { (void)world; }
     // A scene starts; `frame` counts the frames drawn so far.
     virtual void SceneBegins(int scene, long frame) { (void)scene; (void)frame; }
     // The world has been drawn into the back buffer. False ends the show.

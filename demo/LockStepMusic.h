@@ -1,0 +1,20 @@
+#pragma once
+#include <vector>
+
+// The music advanced by exactly one frame's worth (1/60 s) per drawn frame, so
+// that synchronisation points fall on exact frames whatever the machine. The
+// rounding is carried from frame to frame so that no sample is lost.
+class LockStepMusic {
+public:
+    static constexpr int FRAMES_PER_SECOND = 60;
+
+    // Mixes the next frame's sound; kept in Sound() when `keep` is true.
+    void AdvanceOneFrame(bool keep);
+    const std::vector<float>& Sound() const { return sound_; }
+
+private:
+    long frame_ = 0;
+    long long mixedFrames_ = 0;
+    std::vector<float> sound_;
+    std::vector<float> scratch_;
+};
