@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -20,6 +22,7 @@
 namespace {
 
 constexpr int SCREEN_W = 1280, SCREEN_H = 1024;  // 5:4, so the 4:3 frame has bars above and below
+constexpr int FRAME_TOP = 32;                     // 640 x 480 scaled to 1280 x 960
 
 struct Rgb {
     int r, g, b;
@@ -79,6 +82,10 @@ protected:
             setenv("DISPLAY", displayName.c_str(), 1);
             unsetenv("WAYLAND_DISPLAY");
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            // The show reads its models, pictures and music from here.
+            const std::string data = std::string(KEL_BINARY_DIR) + "/data";
+            if (chdir(data.c_str()) != 0)
+                _exit(126);
             const std::string binary = std::string(KEL_BINARY_DIR) + "/demo/quorin";
             execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
             _exit(127);
@@ -152,17 +159,48 @@ protected:
         std::fclose(f);
     }
 
-    // The program's frame: dark blue (2, 4, 12 in 5:6:5), black bars around it.
+    // A frame of the show inside the 4:3 area: stars, nebula, meshes. A blank
+    // (one colour) or near-black picture is no frame.
+    static bool ShowsAFrame(const std::vector<Rgb>& shot)
+    {
+        if (shot.empty())
+            return false;
+        long bright = 0;
+        std::set<int> colours;
+        for (int py = FRAME_TOP; py < SCREEN_H - FRAME_TOP; py += 2)
+            for (int px = 0; px < SCREEN_W; px += 2) {
+                const Rgb c = At(shot, px, py);
+                if (std::max({c.r, c.g, c.b}) > 96)
+                    ++bright;
+                colours.insert((c.r << 16) | (c.g << 8) | c.b);
+            }
+        return bright > 200 && colours.size() > 100;
+    }
+
     std::vector<Rgb> WaitForFrame()
     {
-        const Rgb darkBlue{2 * 255 / 31, 4 * 255 / 63, 12 * 255 / 31};
-        for (int attempt = 0; attempt < 400; ++attempt) {
+        for (int attempt = 0; attempt < 600; ++attempt) {
             std::vector<Rgb> shot = Screenshot();
-            if (!shot.empty() && Near(At(shot, SCREEN_W / 2, SCREEN_H / 2), darkBlue, 6))
+            if (ShowsAFrame(shot))
                 return shot;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return {};
+    }
+
+    // Escape through the X server, as a user presses it. The window may take
+    // the keyboard focus a little after its first frame; a key pressed before
+    // that goes nowhere, so it is pressed again.
+    int PressEscapeUntilExit()
+    {
+        const std::string key = "DISPLAY=" + displayName + " xdotool key Escape";
+        int exitCode = -1000;
+        for (int attempt = 0; attempt < 5 && exitCode == -1000; ++attempt) {
+            if (std::system(key.c_str()) != 0)
+                return -2000;
+            exitCode = WaitForExit(4);
+        }
+        return exitCode;
     }
 
     Window FindWindow(Window w)
@@ -202,20 +240,24 @@ TEST_F(EndToEnd, TheFrameFillsTheScreenInItsShapeAndEscapeEndsWithZero)
     SavePng(shot, std::string(KEL_BINARY_DIR) + "/tests/demo/quorin_screenshot.png");
     // 640 x 480 scaled to 1280 x 960: 32 black rows above and below.
     const Rgb black{0, 0, 0};
-    EXPECT_TRUE(Near(At(shot, 640, 10), black, 0));
-    EXPECT_TRUE(Near(At(shot, 640, SCREEN_H - 10), black, 0));
-    EXPECT_FALSE(Near(At(shot, 640, 40), black, 0));
-    EXPECT_FALSE(Near(At(shot, 5, 990), black, 0));
-
-    // The window may take the keyboard focus a little after its first frame;
-    // a key pressed before that goes nowhere, so it is pressed again.
-    const std::string key = "DISPLAY=" + displayName + " xdotool key Escape";
-    int exitCode = -1000;
-    for (int attempt = 0; attempt < 5 && exitCode == -1000; ++attempt) {
-        ASSERT_EQ(std::system(key.c_str()), 0);
-        exitCode = WaitForExit(4);
+    for (int px = 0; px < SCREEN_W; px += 7) {
+        ASSERT_TRUE(Near(At(shot, px, 10), black, 0)) << px;
+        ASSERT_TRUE(Near(At(shot, px, SCREEN_H - 10), black, 0)) << px;
     }
-    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(PressEscapeUntilExit(), 0);
+}
+
+// The show itself for 20 seconds with the demo's renderer: still running,
+// still drawing, and a real Escape ends it with code 0.
+TEST_F(EndToEnd, TheShowPlaysForTwentySecondsAndEscapeEndsIt)
+{
+    StartProgram();
+    ASSERT_FALSE(WaitForFrame().empty()) << "the frame never showed";
+    ASSERT_EQ(WaitForExit(20), -1000) << "the show ended by itself";
+    const std::vector<Rgb> shot = Screenshot();
+    SavePng(shot, std::string(KEL_BINARY_DIR) + "/tests/demo/quorin_after_20s.png");
+    EXPECT_TRUE(ShowsAFrame(shot)) << "blank window after 20 s";
+    EXPECT_EQ(PressEscapeUntilExit(), 0);
 }
 
 TEST_F(EndToEnd, TheWindowManagersCloseRequestEndsWithZero)
