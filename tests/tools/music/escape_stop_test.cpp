@@ -36,11 +36,12 @@ int WaitForExit(pid_t child, std::chrono::seconds timeout)
 
 TEST(ProgramEntry, EscapeStopsTheMusicBeforeTheProcessEnds)
 {
-    ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "needs an X display (make test runs it under Xvfb)";
+    // make test provides a display (xvfb-run when there is none); without
+    // one, the window cannot appear and the test fails below.
     musictest::ScratchDir dir;
     const std::string log = dir.File("sound.log");
-    const std::filesystem::path data = std::filesystem::path(KEL_BINARY_DIR) / "data";
-    const std::string workDir = std::filesystem::is_directory(data) ? data.string() : dir.File("");
+    // The show reads its models, pictures and music from the data folder.
+    const std::string workDir = (std::filesystem::path(KEL_BINARY_DIR) / "data").string();
 
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -59,11 +60,11 @@ TEST(ProgramEntry, EscapeStopsTheMusicBeforeTheProcessEnds)
         started = Contains(musictest::ReadLines(log), "AllocAutoEffectChannels 1");
         if (!started) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (!started) {
+    if (found != 0 || !started) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
         ASSERT_EQ(found, 0) << "the demo's window never appeared";
-        GTEST_SKIP() << "program entry does not start the music yet (KelMusic::Start(1) after KelApp::Init)";
+        FAIL() << "the program entry did not start the music (KelMusic::Start(1) after KelApp::Init)";
     }
     const int sent = std::system(
         "timeout 30 xdotool search --name '^Quorin$' windowfocus --sync key Escape >/dev/null 2>&1");
