@@ -66,11 +66,15 @@ TEST(ProgramEntry, EscapeStopsTheMusicBeforeTheProcessEnds)
         ASSERT_EQ(found, 0) << "the demo's window never appeared";
         FAIL() << "the program entry did not start the music (KelMusic::Start(1) after KelApp::Init)";
     }
-    const int sent = std::system(
-        "timeout 30 xdotool search --name '^Quorin$' windowfocus --sync key Escape >/dev/null 2>&1");
-    EXPECT_EQ(sent, 0);
-
-    const int code = WaitForExit(child, std::chrono::seconds(30));
+    // The key may arrive before the window has the focus, or while the show
+    // still loads (slow in instrumented builds): it is pressed again then.
+    int code = -1;
+    for (int attempt = 0; attempt < 6 && code == -1; ++attempt) {
+        const int sent = std::system(
+            "timeout 30 xdotool search --name '^Quorin$' windowfocus --sync key Escape >/dev/null 2>&1");
+        EXPECT_EQ(sent, 0);
+        code = WaitForExit(child, std::chrono::seconds(10));
+    }
     if (code == -1) {
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
