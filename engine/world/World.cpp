@@ -241,8 +241,12 @@ int World::Render()
 
     if (additiveCount != 0) {
         renderer->BeginAdditive();
+        // Only meshes the main pass found in view this frame: one out of view
+        // still holds the projection of the last frame it was seen in, and
+        // would be drawn where it no longer is.
         for (int i = 0; i < additiveCount; ++i)
-            additive[i]->Submit(renderer, &lights);
+            if (additive[i]->inView)
+                additive[i]->Submit(renderer, &lights);
         // The console's frame step joins here, while consoleShown is 1.
         renderer->EndAdditive();
     }

@@ -70,6 +70,26 @@ TEST_F(FrameOrder, MainListThenAdditivePhaseThenEnd)
     }
 }
 
+TEST_F(FrameOrder, AdditiveMeshOutOfViewIsNotDrawnFromItsLastProjection)
+{
+    Mesh clouds("clouds");
+    BuildStrip(clouds, 4);
+    clouds.SetFlags(MESH_SOLID);
+    world.AddMesh(&clouds);
+    world.AddAdditive(&clouds);
+    world.Render();
+    EXPECT_EQ(renderer.CallsOf("DrawSolid").size(), 1u);
+
+    // Behind the viewer now: the frame still opens the additive phase, but the
+    // mesh, whose vertices hold last frame's screen positions, is left out.
+    renderer.calls.clear();
+    clouds.position[2] = -5000;
+    world.Render();
+    EXPECT_EQ(clouds.inView, 0);
+    EXPECT_TRUE(renderer.CallsOf("DrawSolid").empty());
+    EXPECT_EQ(renderer.DrawOps(), (Ops{"BeginFrame", "BeginAdditive", "EndAdditive", "EndFrame"}));
+}
+
 TEST_F(FrameOrder, ConsoleFlagAloneOpensNoAdditivePhase)
 {
     Mesh m;
