@@ -173,8 +173,9 @@ private:
 void MakeVideo(const Options& options)
 {
     const std::string rate = std::to_string(FRAMES_PER_SECOND) + "/" + std::to_string(options.every);
-    const int status = RunProgram({"ffmpeg", "-loglevel", "error", "-y", "-framerate", rate, "-i",
-                                   options.out + "/frame-%05d.png", "-i", options.out + "/sound.wav", "-c:v",
+    // A glob, since with --every the frame numbers step by K.
+    const int status = RunProgram({"ffmpeg", "-loglevel", "error", "-y", "-framerate", rate, "-pattern_type",
+                                   "glob", "-i", options.out + "/frame-*.png", "-i", options.out + "/sound.wav", "-c:v",
                                    "libx264", "-pix_fmt", "yuv420p", "-c:a", "aac", "-shortest",
                                    options.out + "/show.mp4"});
     if (status != 0)
