@@ -38,19 +38,42 @@ inline int SaturatingAdd(const Masks& m, int a, int b)
 
 // The attribute layout: value[0] depth, then colour (r, g, b) and/or texture
 // coordinates (u, v), all 16.16.
-struct Texture {
+// Coordinates are clamped to the picture: 1.0 reads the last texel, not the
+// first one again.
+template <class Layout>
+struct BasicTexture {
     const std::uint16_t* texels;
-    int maskU, maskV, shift;
+    Layout layout;
 
     int Fetch(int u, int v) const
     {
         int tu = u >> 16;
         int tv = v >> 16;
-        tu = tu < 0 ? 0 : (tu > maskU ? maskU : tu);
-        tv = tv < 0 ? 0 : (tv > maskV ? maskV : tv);
-        return texels[tu + (tv << shift)];
+        tu = tu < 0 ? 0 : (tu > layout.maskU ? layout.maskU : tu);
+        tv = tv < 0 ? 0 : (tv > layout.maskV ? layout.maskV : tv);
+        return texels[tu + (tv << layout.shift)];
     }
 };
+
+// The picture size as the renderer reports it.
+struct TextureLayout {
+    int maskU, maskV, shift;
+};
+
+// The renderer's own 128 x 128 pictures as constants, which leaves the
+// registers of the pixel loops to the walked values.
+struct Texture128Layout {
+    static constexpr int maskU = 127, maskV = 127, shift = 7;
+};
+
+inline bool IsTexture128(const TextureLayout& l)
+{
+    return l.maskU == Texture128Layout::maskU && l.maskV == Texture128Layout::maskV &&
+           l.shift == Texture128Layout::shift;
+}
+
+using Texture = BasicTexture<TextureLayout>;
+using Texture128 = BasicTexture<Texture128Layout>;
 
 // ((component + texel component) >> 1) moved back into its channel.
 inline int BlendChannel(int component, int texel, int mask, int shift)
@@ -77,12 +100,12 @@ struct GouraudRule {
     }
 };
 
-template <class Masks>
+template <class Masks, class Tex>
 struct TexturedRule {
     static constexpr int N = 3;
     static constexpr bool Additive = false;
     Masks m;
-    Texture texture;
+    Tex texture;
     int colour;
     std::uint16_t Colour(const int* v, std::uint16_t) const
     {
@@ -90,12 +113,12 @@ struct TexturedRule {
     }
 };
 
-template <class Masks>
+template <class Masks, class Tex>
 struct TexturedGouraudRule {
     static constexpr int N = 6;
     static constexpr bool Additive = false;
     Masks m;
-    Texture texture;
+    Tex texture;
     std::uint16_t Colour(const int* v, std::uint16_t) const
     {
         const int texel = texture.Fetch(v[1], v[2]);
@@ -131,12 +154,12 @@ struct AddGouraudRule {
     }
 };
 
-template <class Masks>
+template <class Masks, class Tex>
 struct AddTexturedRule {
     static constexpr int N = 3;
     static constexpr bool Additive = true;
     Masks m;
-    Texture texture;
+    Tex texture;
     int colour;
     std::uint16_t Colour(const int* v, std::uint16_t pixel) const
     {
@@ -148,12 +171,12 @@ struct AddTexturedRule {
     }
 };
 
-template <class Masks>
+template <class Masks, class Tex>
 struct AddTexturedGouraudRule {
     static constexpr int N = 6;
     static constexpr bool Additive = true;
     Masks m;
-    Texture texture;
+    Tex texture;
     std::uint16_t Colour(const int* v, std::uint16_t pixel) const
     {
         const int texel = texture.Fetch(v[1], v[2]);

@@ -73,9 +73,18 @@ void FillWith(SoftwareRenderer& r, const Face* face, Extra... extra)
         Fill<C>(r, face, Rule<ChannelMasks>{masks, extra...});
 }
 
-Texture TextureOf(const SoftwareRenderer& r, const Face* face)
+// The textured rules, built for constant masks and a constant 128 x 128
+// picture in the usual case, else for what the display and renderer report.
+template <Carries C, template <class, class> class Rule, class... Extra>
+void FillTexturedWith(SoftwareRenderer& r, const Face* face, Extra... extra)
 {
-    return Texture{r.textures[face->texture].pixels, r.textureMaskU, r.textureMaskV, r.textureShift};
+    const ChannelMasks masks = CurrentMasks();
+    const std::uint16_t* texels = r.textures[face->texture].pixels;
+    const TextureLayout layout{r.textureMaskU, r.textureMaskV, r.textureShift};
+    if (IsRgb565(masks) && IsTexture128(layout))
+        Fill<C>(r, face, Rule<Rgb565Masks, Texture128>{Rgb565Masks{}, Texture128{texels, {}}, extra...});
+    else
+        Fill<C>(r, face, Rule<ChannelMasks, Texture>{masks, Texture{texels, layout}, extra...});
 }
 
 // Textured fills are only reached for faces whose texture is loaded.
@@ -96,13 +105,13 @@ void SoftwareRenderer::FillGouraud(Face* face) { FillWith<Carries::Colour, Goura
 void SoftwareRenderer::FillTextured(Face* face, unsigned colour)
 {
     if (HasTexels(*this, face))
-        FillWith<Carries::Texture, TexturedRule>(*this, face, TextureOf(*this, face), static_cast<int>(colour & 0xFFFF));
+        FillTexturedWith<Carries::Texture, TexturedRule>(*this, face, static_cast<int>(colour & 0xFFFF));
 }
 
 void SoftwareRenderer::FillTexturedGouraud(Face* face)
 {
     if (HasTexels(*this, face))
-        FillWith<Carries::TextureColour, TexturedGouraudRule>(*this, face, TextureOf(*this, face));
+        FillTexturedWith<Carries::TextureColour, TexturedGouraudRule>(*this, face);
 }
 
 void SoftwareRenderer::AddFlat(Face* face, unsigned colour)
@@ -121,12 +130,12 @@ void SoftwareRenderer::AddTextured(Face* face, unsigned colour)
 {
     additiveMarksUsed = 1;
     if (HasTexels(*this, face))
-        FillWith<Carries::Texture, AddTexturedRule>(*this, face, TextureOf(*this, face), static_cast<int>(colour & 0xFFFF));
+        FillTexturedWith<Carries::Texture, AddTexturedRule>(*this, face, static_cast<int>(colour & 0xFFFF));
 }
 
 void SoftwareRenderer::AddTexturedGouraud(Face* face)
 {
     additiveMarksUsed = 1;
     if (HasTexels(*this, face))
-        FillWith<Carries::TextureColour, AddTexturedGouraudRule>(*this, face, TextureOf(*this, face));
+        FillTexturedWith<Carries::TextureColour, AddTexturedGouraudRule>(*this, face);
 }

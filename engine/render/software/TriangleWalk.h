@@ -35,17 +35,33 @@ constexpr std::array<Reciprocal, DIVIDE_TABLE_SIZE> MakeReciprocals()
 
 inline constexpr std::array<Reciprocal, DIVIDE_TABLE_SIZE> RECIPROCALS = MakeReciprocals();
 
+// One positive divisor, looked up once and applied to many dividends: a span
+// or an edge divides all its attributes by the same width or height.
+class Divisor {
+public:
+    explicit Divisor(int d)
+        : divisor(d), reciprocal(d < DIVIDE_TABLE_SIZE ? RECIPROCALS[static_cast<std::size_t>(d)] : Reciprocal{0, 0})
+    {
+    }
+
+    // a / d truncated toward zero, for a > INT_MIN: the same as the built-in division.
+    int Divide(int a) const
+    {
+        if (divisor >= DIVIDE_TABLE_SIZE)
+            return a / divisor;
+        const std::uint64_t magnitude = a < 0 ? std::uint64_t(-std::int64_t(a)) : std::uint64_t(a);
+        const int q = static_cast<int>((magnitude * reciprocal.multiplier) >> reciprocal.shift);
+        return a < 0 ? -q : q;
+    }
+
+private:
+    int divisor;
+    Reciprocal reciprocal;
+};
+
 // a / d truncated toward zero, for d > 0 and a > INT_MIN: the same as the
 // built-in division.
-inline int DivideTruncating(int a, int d)
-{
-    if (d >= DIVIDE_TABLE_SIZE)
-        return a / d;
-    const Reciprocal r = RECIPROCALS[static_cast<std::size_t>(d)];
-    const std::uint64_t magnitude = a < 0 ? std::uint64_t(-std::int64_t(a)) : std::uint64_t(a);
-    const int q = static_cast<int>((magnitude * r.multiplier) >> r.shift);
-    return a < 0 ? -q : q;
-}
+inline int DivideTruncating(int a, int d) { return Divisor(d).Divide(a); }
 
 // What the walk writes into: the locked frame and the two depth planes, all
 // rows exactly `width` entries long.
@@ -142,12 +158,12 @@ EdgeValues<N> StartAt(const Corner<N>& c)
 template <int N>
 EdgeValues<N> SlopeOf(const Corner<N>& upper, const Corner<N>& lower)
 {
-    const int rows = lower.y - upper.y;
+    const Divisor rows(lower.y - upper.y);
     EdgeValues<N> s;
-    s.x = DivideTruncating((lower.x - upper.x) << 16, rows);
+    s.x = rows.Divide((lower.x - upper.x) << 16);
     #pragma GCC unroll 8
     for (int k = 0; k < N; ++k)
-        s.a[k] = DivideTruncating((lower.a[k] - upper.a[k]) << 16, rows);
+        s.a[k] = rows.Divide((lower.a[k] - upper.a[k]) << 16);
     return s;
 }
 
@@ -172,10 +188,12 @@ inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N
         value[k] = left.a[k];
         step[k] = 0;
     }
-    if (xr != xl)
+    if (xr != xl) {
+        const Divisor width(xr - xl);
         #pragma GCC unroll 8
         for (int k = 0; k < N; ++k)
-            step[k] = DivideTruncating(right.a[k] - left.a[k], xr - xl);
+            step[k] = width.Divide(right.a[k] - left.a[k]);
+    }
     if (xr > frame.clipMaxX)
         xr = frame.clipMaxX;
     if (xl < 0) {
@@ -210,8 +228,10 @@ inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N
 
 // Rows first to last - 1 of one half, limited to the screen; the sides end
 // one step past the last row, ready for the next half.
+// Kept out of line: each triangle calls it twice, and inlined copies leave
+// the pixel loop short of registers.
 template <class Rule>
-inline void DrawHalf(const FrameTarget& frame, int first, int last, EdgeValues<Rule::N>& left,
+[[gnu::noinline]] void DrawHalf(const FrameTarget& frame, int first, int last, EdgeValues<Rule::N>& left,
                      EdgeValues<Rule::N>& right, const EdgeValues<Rule::N>& leftStep,
                      const EdgeValues<Rule::N>& rightStep, const Rule& rule)
 {
@@ -222,8 +242,12 @@ inline void DrawHalf(const FrameTarget& frame, int first, int last, EdgeValues<R
         first += skipped;
     }
     const int end = last - 1 < frame.clipMaxY ? last - 1 : frame.clipMaxY;
+    // Copies of our own: the depth and pixel stores of a span cannot alias
+    // them, so the rule's texture and masks stay in registers across pixels.
+    const FrameTarget target = frame;
+    const Rule pixelRule = rule;
     for (int row = first; row <= end; ++row) {
-        DrawSpan(frame, row, left, right, rule);
+        DrawSpan(target, row, left, right, pixelRule);
         left.Advance(leftStep);
         right.Advance(rightStep);
     }
