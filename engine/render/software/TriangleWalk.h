@@ -5,6 +5,7 @@
 // signed 16.16 fixed point.
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace software {
 
@@ -95,14 +96,15 @@ bool FitsTheWalk(const Corner<N>* c)
     // Values within half the limit cannot be too far apart either: the usual
     // case, settled without finding extremes (v ^ (v >> 31) is |v| or |v| - 1).
     constexpr int half = (WALK_VALUE_LIMIT + 1) / 2;
+    // All values as one flat row of ints, which the compiler folds a vector
+    // at a time.
+    constexpr int count = 3 * (N + 2);
+    static_assert(sizeof(Corner<N>) == (N + 2) * sizeof(int));
+    int values[count];
+    std::memcpy(values, c, sizeof(values));
     int magnitudes = 0;
-#pragma GCC unroll 3
-    for (int i = 0; i < 3; ++i) {
-        magnitudes |= (c[i].x ^ (c[i].x >> 31)) | (c[i].y ^ (c[i].y >> 31));
-#pragma GCC unroll 8
-        for (int k = 0; k < N; ++k)
-            magnitudes |= c[i].a[k] ^ (c[i].a[k] >> 31);
-    }
+    for (int i = 0; i < count; ++i)
+        magnitudes |= values[i] ^ (values[i] >> 31);
     if (magnitudes < half)
         return true;
     auto fits = [](int v0, int v1, int v2) {
