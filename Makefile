@@ -16,7 +16,7 @@ FUZZ_SECONDS ?= 60
 PACKAGES := cmake g++ make pkg-config clang libclang-rt-14-dev \
 	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libopenmpt-dev libpng-dev \
 	libgl-dev libgl1-mesa-dri libglx-mesa0 \
-	googletest libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev \
+	googletest libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev ffmpeg \
 	xvfb xauth xdotool x11-utils
 
 # Run a command under a virtual X server when there is no display.
