@@ -16,7 +16,6 @@
 
 #include "demo/DemoTimeline.h"
 #include "demo/LockStepMusic.h"
-#include "engine/math/Random.h"
 #include "engine/render/direct3d/Direct3DRenderer.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "platform/PngFile.h"
@@ -192,15 +191,7 @@ int main(int argc, char** argv)
     if (error)
         Usage(("cannot make " + options.out).c_str());
 
-    // The same explosions every run, and music mixed only when a frame asks.
-    SeedRandom(1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::sound::SetLockStep(true);
-
-    kelApp.Init(0, nullptr);
-    kelMusic.Start(1);
-    kelVideo.SelectDriver(1);
-    kelVideo.SetMode(640, 480);
+    StartToolkitForRecording();
 
     CaptureHost host(options);
     // Never destroyed, as in the demo: the device goes with the process.

@@ -1,6 +1,10 @@
 #include "demo/LockStepMusic.h"
 
+#include <cstdlib>
+
+#include "engine/math/Random.h"
 #include "platform/Sound.h"
+#include "tools/Globals.h"
 
 void LockStepMusic::AdvanceOneFrame(bool keep)
 {
@@ -13,4 +17,16 @@ void LockStepMusic::AdvanceOneFrame(bool keep)
     platform::sound::MixFrames(into.data() + start, frames);
     mixedFrames_ = due;
     ++frame_;
+}
+
+void StartToolkitForRecording()
+{
+    SeedRandom(1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::sound::SetLockStep(true);
+
+    kelApp.Init(0, nullptr);
+    kelMusic.Start(1);
+    kelVideo.SelectDriver(1);
+    kelVideo.SetMode(640, 480);
 }

@@ -18,3 +18,8 @@ private:
     std::vector<float> sound_;
     std::vector<float> scratch_;
 };
+
+// Brings the toolkit up in the entry's order for a recorded show: the music is
+// mixed only when a frame asks (no audio device is needed), and the engine's
+// random sequence is seeded so that the explosions repeat exactly.
+void StartToolkitForRecording();

@@ -8,11 +8,9 @@
 
 #include "demo/DemoTimeline.h"
 #include "demo/LockStepMusic.h"
-#include "engine/math/Random.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "engine/scene/Mesh.h"
 #include "engine/world/World.h"
-#include "platform/Sound.h"
 #include "tools/Globals.h"
 
 namespace showtest {
@@ -62,14 +60,7 @@ ShowRecord PlayShow(long frames, const std::function<void(long, const unsigned s
 {
     const std::string data = std::string(KEL_BINARY_DIR) + "/data";
     EXPECT_EQ(chdir(data.c_str()), 0) << data;
-    SeedRandom(1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::sound::SetLockStep(true);
-
-    kelApp.Init(0, nullptr);
-    kelMusic.Start(1);
-    kelVideo.SelectDriver(1);
-    kelVideo.SetMode(640, 480);
+    StartToolkitForRecording();
 
     RecordingHost host(frames, drawn);
     // Never destroyed, as in the demo: the world keeps pointing at it.
