@@ -15,6 +15,15 @@ TEST(DemoModels, LoadThroughTheEnginesReadersInTheDemosOrder)
 {
     RecordingRenderer renderer;
     World world;
+    // The world never deletes its meshes: whoever loads them owns them.
+    struct OwnedMeshes {
+        World& world;
+        ~OwnedMeshes()
+        {
+            for (int i = 0; i < world.GetMeshCount(); ++i)
+                delete world.GetMesh(i);
+        }
+    } owned{world};
     world.SetRenderer(&renderer);
     const char* files[] = {"boulemap.ase", "nuage.ase", "Lune.ase", "mir.3ds", "quorin.3ds",
                            "dorne.3ds", "velt.3ds", "marrowin.3ds", "ostrakon.3ds"};
