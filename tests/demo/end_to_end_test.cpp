@@ -2,7 +2,6 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <png.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +15,8 @@
 #include <set>
 #include <thread>
 #include <vector>
+
+#include "platform/PngFile.h"
 
 // Each test starts its own X server, so that keys go to our window only,
 // whatever else runs at the same time, and runs the built program on it.
@@ -133,30 +134,11 @@ protected:
 
     static void SavePng(const std::vector<Rgb>& shot, const std::string& path)
     {
-        std::FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f)
-            return;
-        png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        if (setjmp(png_jmpbuf(png)) == 0) {
-            png_init_io(png, f);
-            png_set_IHDR(png, info, SCREEN_W, SCREEN_H, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                         PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-            png_write_info(png, info);
-            std::vector<png_byte> row(SCREEN_W * 3);
-            for (int py = 0; py < SCREEN_H; ++py) {
-                for (int px = 0; px < SCREEN_W; ++px) {
-                    const Rgb c = At(shot, px, py);
-                    row[px * 3] = static_cast<png_byte>(c.r);
-                    row[px * 3 + 1] = static_cast<png_byte>(c.g);
-                    row[px * 3 + 2] = static_cast<png_byte>(c.b);
-                }
-                png_write_row(png, row.data());
-            }
-            png_write_end(png, nullptr);
-        }
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
+        platform::RgbImage image{SCREEN_W, SCREEN_H, {}};
+        image.rgb.reserve(shot.size() * 3);
+        for (const Rgb& c : shot)
+            image.rgb.insert(image.rgb.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)});
+        platform::WritePng(path, image);
     }
 
     // A frame of the show inside the 4:3 area: stars, nebula, meshes. A blank
