@@ -1,6 +1,7 @@
 // The eight triangle fills, pixel for pixel.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -384,5 +385,62 @@ TEST_F(Rasterizers, FiveFiveFiveLayout)
     renderer->AddTexturedGouraud(whole(40));
     EXPECT_EQ(At(3, 3), Rgb555(20, 11, 19));
 }
+
+}  // namespace
+
+namespace {
+
+// Hundreds of triangles of every fill, small and large, overlapping, over
+// every screen edge and into the last pixels of the frame, in 5:6:5 and in
+// 5:5:5: the reference pictures hold every pixel of the walk, so any change
+// to how spans are stepped shows here.
+struct RandomScene {
+    const char* name;
+    bool rgb555;
+};
+
+class RandomTriangles : public Rasterizers, public ::testing::WithParamInterface<RandomScene> {};
+
+TEST_P(RandomTriangles, MatchTheirReference)
+{
+    const RandomScene scene = GetParam();
+    Open(160, 120);
+    if (scene.rgb555) {
+        kelVideo.redShift = 10;
+        kelVideo.redMask = 0x7C00;
+        kelVideo.greenMask = 0x3E0;
+    }
+    Checker();
+    const int texture = AddTexture(Bands());
+    // Our own generator, so that the pictures do not depend on a library's
+    // distributions.
+    std::uint32_t state = 12345;
+    auto next = [&state](int below) {
+        state = state * 1664525u + 1013904223u;
+        return int((state >> 8) % std::uint32_t(below));
+    };
+    for (int i = 0; i < 1500; ++i) {
+        // Mostly the few-pixel triangles of a detailed mesh, some large ones.
+        const int size = next(4) == 0 ? 90 : 7;
+        const int cx = next(200) - 20, cy = next(160) - 20;
+        Vertex* corners[3];
+        for (Vertex*& corner : corners)
+            corner = V(cx + next(size) - size / 2, cy + next(size) - size / 2, 20 + next(4000), next(32), next(64),
+                       next(32));
+        Face* face = F(corners[0], corners[1], corners[2]);
+        for (int k = 0; k < 3; ++k) {
+            face->u[k] = (next(1600) - 300) / 1000.0;
+            face->v[k] = (next(1600) - 300) / 1000.0;
+        }
+        face->texture = texture;
+        VARIANTS[std::size_t(next(8))].fill(*renderer, face);
+    }
+    EXPECT_EQ(Check(scene.name), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, RandomTriangles,
+                         ::testing::Values(RandomScene{"random_triangles_565", false},
+                                           RandomScene{"random_triangles_555", true}),
+                         [](const auto& info) { return std::string(info.param.rgb555 ? "Rgb555" : "Rgb565"); });
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "GoldenImage.h"
+#include "SoftwareFrame.h"
 #include "bench/support/StandardScene.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "platform/MessageBox.h"
@@ -107,6 +109,26 @@ TEST(SoftwareScene, LitTexturedSphereAndCubeOverBackground)
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(CompareWithGolden("scene_sphere_cube", pixels, SCREEN_W, SCREEN_H), "");
     kelVideo.UnlockBackBuffer();
+}
+
+// The scene the renderers' benchmarks draw, whole, at 640 x 480: eight
+// thousand-face spheres of few-pixel triangles, the fills' usual work.
+using StandardSceneFrame = SoftwareFrame;
+
+TEST_F(StandardSceneFrame, MatchesItsReference)
+{
+    Open(standard_scene::SCREEN_WIDTH, standard_scene::SCREEN_HEIGHT);
+    standard_scene::StandardScene scene;
+    scene.Build(renderer.get());
+    // Video is off, so no picture was read: the scene's checker goes in by hand.
+    std::vector<std::uint16_t> texels(128 * 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+            texels[std::size_t(y) * 128 + x] = Rgb((x * 8 / 128 + y * 8 / 128) & 1 ? 20 : 6, x / 2, y / 4);
+    ASSERT_EQ(renderer->textureCount, 1);
+    renderer->textures[0].pixels = texels.data();
+    scene.Frame();
+    EXPECT_EQ(CompareWithGolden("standard_scene", frame.data(), Width(), Height()), "");
 }
 
 }  // namespace
