@@ -45,14 +45,18 @@ public:
     {
     }
 
-    // a / d truncated toward zero, for a > INT_MIN: the same as the built-in division.
+    // a / d truncated toward zero, for a > INT_MIN: the same as the built-in
+    // division. A divisor of 0 gives 0. The sign is taken off and put back
+    // with masks: the signs of walked differences follow no pattern a branch
+    // could learn.
     int Divide(int a) const
     {
         if (divisor >= DIVIDE_TABLE_SIZE)
             return a / divisor;
-        const std::uint64_t magnitude = a < 0 ? std::uint64_t(-std::int64_t(a)) : std::uint64_t(a);
-        const int q = static_cast<int>((magnitude * reciprocal.multiplier) >> reciprocal.shift);
-        return a < 0 ? -q : q;
+        const std::uint32_t sign = static_cast<std::uint32_t>(a >> 31);
+        const std::uint32_t magnitude = (static_cast<std::uint32_t>(a) ^ sign) - sign;
+        const auto q = static_cast<std::uint32_t>((std::uint64_t(magnitude) * reciprocal.multiplier) >> reciprocal.shift);
+        return static_cast<int>((q ^ sign) - sign);
     }
 
 private:
@@ -186,16 +190,13 @@ inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N
     int value[N];
     int step[N];
     #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k) {
+    for (int k = 0; k < N; ++k)
         value[k] = left.a[k];
-        step[k] = 0;
-    }
-    if (xr != xl) {
-        const Divisor width(xr - xl);
-        #pragma GCC unroll 8
-        for (int k = 0; k < N; ++k)
-            step[k] = width.Divide(right.a[k] - left.a[k]);
-    }
+    // A one-pixel span divides by 0 and has no steps.
+    const Divisor width(xr - xl);
+    #pragma GCC unroll 8
+    for (int k = 0; k < N; ++k)
+        step[k] = width.Divide(right.a[k] - left.a[k]);
     if (xr > frame.clipMaxX)
         xr = frame.clipMaxX;
     if (xl < 0) {

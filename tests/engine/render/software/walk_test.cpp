@@ -25,4 +25,11 @@ TEST(DivideTruncating, AgreesWithTheBuiltInDivision)
     }
 }
 
+TEST(DivideTruncating, ByZeroGivesZero)
+{
+    // A one-pixel span divides its differences by its width of 0: no steps.
+    for (int a : {0, 1, -1, INT_MAX, INT_MIN + 1, 32767 << 16})
+        EXPECT_EQ(software::Divisor(0).Divide(a), 0) << a;
+}
+
 }  // namespace
