@@ -50,16 +50,6 @@ std::int64_t DistanceToCorner(const Halo& halo, const Vertex* corner)
 
 } // namespace
 
-int FaceAnyBeyond(const Face* face, int z)
-{
-    return face->a->cz > z || face->b->cz > z || face->c->cz > z ? 1 : 0;
-}
-
-int FaceAnyBefore(const Face* face, int z)
-{
-    return face->a->cz < z || face->b->cz < z || face->c->cz < z ? 1 : 0;
-}
-
 unsigned FaceBaseColour(const Face* face) { return Pack(face->baseR, face->baseG, face->baseB); }
 
 unsigned VertexBaseColour(const Vertex* vertex) { return Pack(vertex->baseR, vertex->baseG, vertex->baseB); }

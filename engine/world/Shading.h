@@ -6,9 +6,16 @@
 // Colours are packed in the working colour format of the video object.
 
 // 1 when some corner has cz > z (the renderers pass 0: something in front of the viewer).
-int FaceAnyBeyond(const Face* face, int z);
+// Inline: the renderers ask it of every face.
+inline int FaceAnyBeyond(const Face* face, int z)
+{
+    return face->a->cz > z || face->b->cz > z || face->c->cz > z ? 1 : 0;
+}
 // 1 when some corner has cz < z (the renderers pass the far distance).
-int FaceAnyBefore(const Face* face, int z);
+inline int FaceAnyBefore(const Face* face, int z)
+{
+    return face->a->cz < z || face->b->cz < z || face->c->cz < z ? 1 : 0;
+}
 // Lit colour of a face from its cameraNormal; also stores litR, litG, litB.
 unsigned FaceLitColour(Face* face, const LightSet* lights, int oneSided);
 // Packed base colour of a face.

@@ -45,13 +45,29 @@ struct BasicTexture {
     const std::uint16_t* texels;
     Layout layout;
 
+    // OnPicture: the caller knows both coordinates lie on the picture.
+    template <bool OnPicture>
     int Fetch(int u, int v) const
     {
         int tu = u >> 16;
         int tv = v >> 16;
-        tu = tu < 0 ? 0 : (tu > layout.maskU ? layout.maskU : tu);
-        tv = tv < 0 ? 0 : (tv > layout.maskV ? layout.maskV : tv);
+        if constexpr (!OnPicture) {
+            tu = tu < 0 ? 0 : (tu > layout.maskU ? layout.maskU : tu);
+            tv = tv < 0 ? 0 : (tv > layout.maskV ? layout.maskV : tv);
+        }
         return texels[tu + (tv << layout.shift)];
+    }
+
+    // True when u and v, stepped `steps` times from (u, v), stay on the
+    // picture all the way: they move in a straight line, so both ends tell.
+    bool Holds(int u, int v, int uStep, int vStep, int steps) const
+    {
+        auto inside = [steps](int first, int step, int mask) {
+            const std::int64_t last = first + std::int64_t(step) * steps;
+            const std::int64_t end = (std::int64_t(mask) + 1) << 16;
+            return first >= 0 && first < end && last >= 0 && last < end;
+        };
+        return inside(u, uStep, layout.maskU) && inside(v, vStep, layout.maskV);
     }
 };
 
@@ -84,7 +100,9 @@ inline int BlendChannel(int component, int texel, int mask, int shift)
 struct FlatRule {
     static constexpr int N = 1;
     static constexpr bool Additive = false;
+    static constexpr bool Textured = false;
     std::uint16_t colour;
+    template <bool OnPicture = false>
     std::uint16_t Colour(const int*, std::uint16_t) const { return colour; }
 };
 
@@ -92,7 +110,9 @@ template <class Masks>
 struct GouraudRule {
     static constexpr int N = 4;
     static constexpr bool Additive = false;
+    static constexpr bool Textured = false;
     Masks m;
+    template <bool OnPicture = false>
     std::uint16_t Colour(const int* v, std::uint16_t) const
     {
         return static_cast<std::uint16_t>(((v[1] >> 16) << m.redShift) + ((v[2] >> 16) << m.greenShift) +
@@ -104,12 +124,14 @@ template <class Masks, class Tex>
 struct TexturedRule {
     static constexpr int N = 3;
     static constexpr bool Additive = false;
+    static constexpr bool Textured = true;
     Masks m;
     Tex texture;
     int colour;
+    template <bool OnPicture = false>
     std::uint16_t Colour(const int* v, std::uint16_t) const
     {
-        return static_cast<std::uint16_t>(SaturatingAdd(m, colour, texture.Fetch(v[1], v[2])));
+        return static_cast<std::uint16_t>(SaturatingAdd(m, colour, texture.template Fetch<OnPicture>(v[1], v[2])));
     }
 };
 
@@ -117,11 +139,13 @@ template <class Masks, class Tex>
 struct TexturedGouraudRule {
     static constexpr int N = 6;
     static constexpr bool Additive = false;
+    static constexpr bool Textured = true;
     Masks m;
     Tex texture;
+    template <bool OnPicture = false>
     std::uint16_t Colour(const int* v, std::uint16_t) const
     {
-        const int texel = texture.Fetch(v[1], v[2]);
+        const int texel = texture.template Fetch<OnPicture>(v[1], v[2]);
         const int r = BlendChannel(v[3] >> 16, texel, m.red, m.redShift);
         const int g = BlendChannel(v[4] >> 16, texel, m.green, m.greenShift);
         const int b = BlendChannel(v[5] >> 16, texel, m.blue, 0);
@@ -133,8 +157,10 @@ template <class Masks>
 struct AddFlatRule {
     static constexpr int N = 1;
     static constexpr bool Additive = true;
+    static constexpr bool Textured = false;
     Masks m;
     int colour;
+    template <bool OnPicture = false>
     std::uint16_t Colour(const int*, std::uint16_t pixel) const
     {
         return static_cast<std::uint16_t>(SaturatingAdd(m, colour, pixel));
@@ -145,7 +171,9 @@ template <class Masks>
 struct AddGouraudRule {
     static constexpr int N = 4;
     static constexpr bool Additive = true;
+    static constexpr bool Textured = false;
     Masks m;
+    template <bool OnPicture = false>
     std::uint16_t Colour(const int* v, std::uint16_t pixel) const
     {
         return static_cast<std::uint16_t>(Limit(((v[1] >> 16) << m.redShift) + (pixel & m.red), m.red) +
@@ -158,12 +186,14 @@ template <class Masks, class Tex>
 struct AddTexturedRule {
     static constexpr int N = 3;
     static constexpr bool Additive = true;
+    static constexpr bool Textured = true;
     Masks m;
     Tex texture;
     int colour;
+    template <bool OnPicture = false>
     std::uint16_t Colour(const int* v, std::uint16_t pixel) const
     {
-        const int texel = texture.Fetch(v[1], v[2]);
+        const int texel = texture.template Fetch<OnPicture>(v[1], v[2]);
         return static_cast<std::uint16_t>(
             Limit((colour & m.red) + (texel & m.red) + (pixel & m.red), m.red) +
             Limit((colour & m.green) + (texel & m.green) + (pixel & m.green), m.green) +
@@ -175,11 +205,13 @@ template <class Masks, class Tex>
 struct AddTexturedGouraudRule {
     static constexpr int N = 6;
     static constexpr bool Additive = true;
+    static constexpr bool Textured = true;
     Masks m;
     Tex texture;
+    template <bool OnPicture = false>
     std::uint16_t Colour(const int* v, std::uint16_t pixel) const
     {
-        const int texel = texture.Fetch(v[1], v[2]);
+        const int texel = texture.template Fetch<OnPicture>(v[1], v[2]);
         return static_cast<std::uint16_t>(
             Limit(BlendChannel(v[3] >> 16, texel, m.red, m.redShift) + (pixel & m.red), m.red) +
             Limit(BlendChannel(v[4] >> 16, texel, m.green, m.greenShift) + (pixel & m.green), m.green) +

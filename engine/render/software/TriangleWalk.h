@@ -173,6 +173,38 @@ EdgeValues<N> SlopeOf(const Corner<N>& upper, const Corner<N>& lower)
     return s;
 }
 
+// Columns xl to xr of one row: the depth test and the rule at each pixel,
+// the values stepped after each. OnPicture: the span's texture coordinates
+// are known to stay on the picture, so the rule's fetches need no limits.
+template <bool OnPicture, class Rule>
+inline void DrawPixels(const FrameTarget& frame, int row, int xl, int xr, int* value, const int* step,
+                       const Rule& rule)
+{
+    constexpr int N = Rule::N;
+    const std::size_t start = static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.width);
+    std::uint16_t* bits = frame.bits + start;
+    int* depth = frame.depth + start;
+    int* mark = frame.mark + start;
+    for (int x = xl; x <= xr; ++x) {
+        const int z = value[0];
+        if (z < depth[x]) {
+            if constexpr (Rule::Additive) {
+                const int whole = z >> 16;
+                if (mark[x] != whole) {
+                    mark[x] = whole;
+                    bits[x] = rule.template Colour<OnPicture>(value, bits[x]);
+                }
+            } else {
+                depth[x] = z;
+                bits[x] = rule.template Colour<OnPicture>(value, bits[x]);
+            }
+        }
+        #pragma GCC unroll 8
+        for (int k = 0; k < N; ++k)
+            value[k] += step[k];
+    }
+}
+
 // One row between the two sides, both end columns included. The rule's
 // Additive flag picks the depth behaviour; its Colour gives the pixel from
 // the interpolated values and the pixel already there.
@@ -205,28 +237,14 @@ inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N
             value[k] += step[k] * -xl;
         xl = 0;
     }
-    const std::size_t start = static_cast<std::size_t>(row) * static_cast<std::size_t>(frame.width);
-    std::uint16_t* bits = frame.bits + start;
-    int* depth = frame.depth + start;
-    int* mark = frame.mark + start;
-    for (int x = xl; x <= xr; ++x) {
-        const int z = value[0];
-        if (z < depth[x]) {
-            if constexpr (Rule::Additive) {
-                const int whole = z >> 16;
-                if (mark[x] != whole) {
-                    mark[x] = whole;
-                    bits[x] = rule.Colour(value, bits[x]);
-                }
-            } else {
-                depth[x] = z;
-                bits[x] = rule.Colour(value, bits[x]);
-            }
+    // Attributes 1 and 2 of the textured rules are u and v.
+    if constexpr (Rule::Textured) {
+        if (rule.texture.Holds(value[1], value[2], step[1], step[2], xr - xl)) {
+            DrawPixels<true>(frame, row, xl, xr, value, step, rule);
+            return;
         }
-        #pragma GCC unroll 8
-        for (int k = 0; k < N; ++k)
-            value[k] += step[k];
     }
+    DrawPixels<false>(frame, row, xl, xr, value, step, rule);
 }
 
 // Rows first to last - 1 of one half, limited to the screen; the sides end
