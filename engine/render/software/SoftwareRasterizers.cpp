@@ -22,27 +22,29 @@ constexpr int AttributeCount()
     return 1;
 }
 
-// Attributes in walk order: depth, then u, v, then r, g, b.
+// Attributes in walk order: depth, then u, v, then r, g, b. Each corner's
+// values are gathered in registers and stored as one vector, the form in
+// which the walk reads them.
 template <Carries C>
 void ReadCorners(const SoftwareRenderer& r, const Face* face, Corner<AttributeCount<C>()>* c)
 {
     const Vertex* corners[3] = {face->a, face->b, face->c};
     for (int i = 0; i < 3; ++i) {
         const Vertex* v = corners[i];
-        c[i].x = ToScreen(v->sx, r.centreX);
+        const int x = ToScreen(v->sx, r.centreX);
+        const int z = ToWalkValue(v->cz);
         c[i].y = ToScreen(v->sy, r.centreY);
-        c[i].a[0] = ToWalkValue(v->cz);
-        int next = 1;
-        if constexpr (C == Carries::Texture || C == Carries::TextureColour) {
-            c[i].a[next++] = ToWalkValue(r.textureWidth * face->u[i]);
-            c[i].a[next++] = ToWalkValue(r.textureHeight * face->v[i]);
+        if constexpr (C == Carries::Depth) {
+            c[i].v = WalkValues<1>{x, z};
+        } else if constexpr (C == Carries::Texture) {
+            c[i].v = WalkValues<3>{x, z, ToWalkValue(r.textureWidth * face->u[i]),
+                                   ToWalkValue(r.textureHeight * face->v[i])};
+        } else if constexpr (C == Carries::Colour) {
+            c[i].v = WalkValues<4>{x, z, v->litR, v->litG, v->litB};
+        } else {
+            c[i].v = WalkValues<6>{x, z, ToWalkValue(r.textureWidth * face->u[i]),
+                                   ToWalkValue(r.textureHeight * face->v[i]), v->litR, v->litG, v->litB};
         }
-        if constexpr (C == Carries::Colour || C == Carries::TextureColour) {
-            c[i].a[next++] = v->litR;
-            c[i].a[next++] = v->litG;
-            c[i].a[next++] = v->litB;
-        }
-        (void)next;
     }
 }
 
@@ -58,7 +60,7 @@ void Fill(SoftwareRenderer& r, const Face* face, const Rule& rule)
     // Geometry whose 16.16 values would overflow is not drawn at all.
     if (!FitsTheWalk(corners))
         return;
-    WalkTriangle(frame, corners, rule, [](int* a, int* b) { SoftwareRenderer::SwapInts(a, b); });
+    WalkTriangle(frame, corners, rule);
 }
 
 // The rule built for the constant 5:6:5 masks when the display has them,

@@ -6,6 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace software {
 
@@ -36,6 +41,26 @@ constexpr std::array<Reciprocal, DIVIDE_TABLE_SIZE> MakeReciprocals()
 
 inline constexpr std::array<Reciprocal, DIVIDE_TABLE_SIZE> RECIPROCALS = MakeReciprocals();
 
+// The x position and the attributes of one corner, side or step, as one
+// vector of ints (lane 0 x, lane 1 + k attribute k; lanes past them 0), so
+// that a side's values are subtracted, shifted, divided and stepped together.
+// Four lanes, or eight for the colour-carrying fills.
+template <int Bytes>
+struct IntVector;
+template <>
+struct IntVector<16> {
+    using Type = int __attribute__((vector_size(16)));
+};
+template <>
+struct IntVector<32> {
+    using Type = int __attribute__((vector_size(32)));
+};
+template <int N>
+using WalkValues = typename IntVector<(N + 1 <= 4 ? 16 : 32)>::Type;
+// Eight-lane values pass only between the walk's own inline functions, so
+// GCC's note that AVX builds pass them differently does not concern them.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
 // One positive divisor, looked up once and applied to many dividends: a span
 // or an edge divides all its attributes by the same width or height.
 class Divisor {
@@ -59,6 +84,42 @@ public:
         return static_cast<int>((q ^ sign) - sign);
     }
 
+    // Every lane divided as above.
+    template <class V>
+    V Divide(V a) const
+    {
+        constexpr int lanes = sizeof(V) / sizeof(int);
+        if (divisor >= DIVIDE_TABLE_SIZE) {
+            for (int i = 0; i < lanes; ++i)
+                a[i] /= divisor;
+            return a;
+        }
+#if defined(__SSE2__)
+        // Four lanes at a time: the 32 x 32 -> 64-bit multiply takes lanes 0
+        // and 2, so lanes 1 and 3 are moved down for a second one. Every
+        // quotient fits in 32 bits, so the high halves come back as 0.
+        const __m128i multiplier = _mm_set1_epi32(static_cast<int>(reciprocal.multiplier));
+        const __m128i shift = _mm_cvtsi32_si128(static_cast<int>(reciprocal.shift));
+        #pragma GCC unroll 2
+        for (int at = 0; at < lanes; at += 4) {
+            __m128i value;
+            std::memcpy(&value, reinterpret_cast<const int*>(&a) + at, sizeof(value));
+            const __m128i sign = _mm_srai_epi32(value, 31);
+            const __m128i magnitude = _mm_sub_epi32(_mm_xor_si128(value, sign), sign);
+            const __m128i even = _mm_srl_epi64(_mm_mul_epu32(magnitude, multiplier), shift);
+            const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(magnitude, 32), multiplier), shift);
+            const __m128i quotient = _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+            value = _mm_sub_epi32(_mm_xor_si128(quotient, sign), sign);
+            std::memcpy(reinterpret_cast<int*>(&a) + at, &value, sizeof(value));
+        }
+        return a;
+#else
+        for (int i = 0; i < lanes; ++i)
+            a[i] = Divide(a[i]);
+        return a;
+#endif
+    }
+
 private:
     int divisor;
     Reciprocal reciprocal;
@@ -79,12 +140,12 @@ struct FrameTarget {
     int clipMaxY;
 };
 
-// One corner: whole-pixel screen position and N integer attributes, a[0]
-// being the camera depth.
+// One corner: whole-pixel screen row, and x with N integer attributes,
+// attribute 0 being the camera depth.
 template <int N>
 struct Corner {
-    int x, y;
-    int a[N];
+    int y;
+    WalkValues<N> v;
 };
 
 // The largest magnitude a corner value may have, and the largest spread
@@ -100,15 +161,11 @@ bool FitsTheWalk(const Corner<N>* c)
     // Values within half the limit cannot be too far apart either: the usual
     // case, settled without finding extremes (v ^ (v >> 31) is |v| or |v| - 1).
     constexpr int half = (WALK_VALUE_LIMIT + 1) / 2;
-    // All values as one flat row of ints, which the compiler folds a vector
-    // at a time.
-    constexpr int count = 3 * (N + 2);
-    static_assert(sizeof(Corner<N>) == (N + 2) * sizeof(int));
-    int values[count];
-    std::memcpy(values, c, sizeof(values));
-    int magnitudes = 0;
-    for (int i = 0; i < count; ++i)
-        magnitudes |= values[i] ^ (values[i] >> 31);
+    const WalkValues<N> lanes = (c[0].v ^ (c[0].v >> 31)) | (c[1].v ^ (c[1].v >> 31)) | (c[2].v ^ (c[2].v >> 31));
+    int magnitudes = (c[0].y ^ (c[0].y >> 31)) | (c[1].y ^ (c[1].y >> 31)) | (c[2].y ^ (c[2].y >> 31));
+    #pragma GCC unroll 8
+    for (int k = 0; k <= N; ++k)
+        magnitudes |= lanes[k];
     if (magnitudes < half)
         return true;
     auto fits = [](int v0, int v1, int v2) {
@@ -119,11 +176,10 @@ bool FitsTheWalk(const Corner<N>* c)
         const int hi = v0 > v1 ? (v0 > v2 ? v0 : v2) : (v1 > v2 ? v1 : v2);
         return hi - lo <= WALK_VALUE_LIMIT;
     };
-    if (!fits(c[0].y, c[1].y, c[2].y) || !fits(c[0].x, c[1].x, c[2].x))
+    if (!fits(c[0].y, c[1].y, c[2].y))
         return false;
-    #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k)
-        if (!fits(c[0].a[k], c[1].a[k], c[2].a[k]))
+    for (int k = 0; k <= N; ++k)
+        if (!fits(c[0].v[k], c[1].v[k], c[2].v[k]))
             return false;
     return true;
 }
@@ -131,46 +187,24 @@ bool FitsTheWalk(const Corner<N>* c)
 // Edge position and attributes of one side of the triangle, or their steps.
 template <int N>
 struct EdgeValues {
-    int x;
-    int a[N];
+    WalkValues<N> v;
 
-    void Advance(const EdgeValues& step, int times)
-    {
-        x += step.x * times;
-        #pragma GCC unroll 8
-        for (int k = 0; k < N; ++k)
-            a[k] += step.a[k] * times;
-    }
-    void Advance(const EdgeValues& step)
-    {
-        x += step.x;
-        #pragma GCC unroll 8
-        for (int k = 0; k < N; ++k)
-            a[k] += step.a[k];
-    }
+    int X() const { return v[0]; }
+    void Advance(const EdgeValues& step, int times) { v += step.v * times; }
+    void Advance(const EdgeValues& step) { v += step.v; }
 };
 
 template <int N>
 EdgeValues<N> StartAt(const Corner<N>& c)
 {
-    EdgeValues<N> v;
-    v.x = c.x << 16;
-    #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k)
-        v.a[k] = c.a[k] << 16;
-    return v;
+    return EdgeValues<N>{c.v << 16};
 }
 
 template <int N>
 EdgeValues<N> SlopeOf(const Corner<N>& upper, const Corner<N>& lower)
 {
     const Divisor rows(lower.y - upper.y);
-    EdgeValues<N> s;
-    s.x = rows.Divide((lower.x - upper.x) << 16);
-    #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k)
-        s.a[k] = rows.Divide((lower.a[k] - upper.a[k]) << 16);
-    return s;
+    return EdgeValues<N>{rows.Divide((lower.v - upper.v) << 16)};
 }
 
 // Columns xl to xr of one row: the depth test and the rule at each pixel,
@@ -213,22 +247,22 @@ inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N
                      const EdgeValues<Rule::N>& right, const Rule& rule)
 {
     constexpr int N = Rule::N;
-    int xl = left.x >> 16;
-    int xr = right.x >> 16;
+    int xl = left.X() >> 16;
+    int xr = right.X() >> 16;
     // Spans that leave nothing on the screen are dropped before any stepping,
     // which would otherwise run the values far past their ends.
     if (xl > xr || xr < 0 || xl > frame.clipMaxX)
         return;
+    // A one-pixel span divides by 0 and has no steps. Lane 0, x, is divided
+    // along and not used.
+    const WalkValues<N> steps = Divisor(xr - xl).Divide(right.v - left.v);
     int value[N];
     int step[N];
     #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k)
-        value[k] = left.a[k];
-    // A one-pixel span divides by 0 and has no steps.
-    const Divisor width(xr - xl);
-    #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k)
-        step[k] = width.Divide(right.a[k] - left.a[k]);
+    for (int k = 0; k < N; ++k) {
+        value[k] = left.v[k + 1];
+        step[k] = steps[k + 1];
+    }
     if (xr > frame.clipMaxX)
         xr = frame.clipMaxX;
     if (xl < 0) {
@@ -274,28 +308,18 @@ template <class Rule>
     }
 }
 
-// Exchanges every value of two corners.
-template <int N, class Swap>
-void SwapCorners(Corner<N>& p, Corner<N>& q, Swap swapInts)
-{
-    swapInts(&p.x, &q.x);
-    swapInts(&p.y, &q.y);
-    #pragma GCC unroll 8
-    for (int k = 0; k < N; ++k)
-        swapInts(&p.a[k], &q.a[k]);
-}
-
 // The whole triangle. The corners arrive in face order and are sorted here.
-template <class Rule, class Swap>
-void WalkTriangle(const FrameTarget& frame, Corner<Rule::N>* c, const Rule& rule, Swap swapInts)
+// Corners are exchanged whole, row and values together.
+template <class Rule>
+void WalkTriangle(const FrameTarget& frame, Corner<Rule::N>* c, const Rule& rule)
 {
     constexpr int N = Rule::N;
     if (c[0].y > c[1].y)
-        SwapCorners(c[0], c[1], swapInts);
+        std::swap(c[0], c[1]);
     if (c[1].y > c[2].y)
-        SwapCorners(c[1], c[2], swapInts);
+        std::swap(c[1], c[2]);
     if (c[0].y > c[1].y)
-        SwapCorners(c[0], c[1], swapInts);
+        std::swap(c[0], c[1]);
     const int y0 = c[0].y, y1 = c[1].y, y2 = c[2].y;
     if (y0 > frame.clipMaxY || y0 == y2)
         return;
@@ -306,7 +330,7 @@ void WalkTriangle(const FrameTarget& frame, Corner<Rule::N>* c, const Rule& rule
     bool lowerEdgeOnLeft = false;  // which slope the left side keeps when both are equal
 
     if (y0 == y1) {
-        if (c[0].x >= c[1].x) {
+        if (c[0].v[0] >= c[1].v[0]) {
             left = StartAt(c[1]);
             lowerEdgeOnLeft = true;
         } else {
@@ -314,7 +338,7 @@ void WalkTriangle(const FrameTarget& frame, Corner<Rule::N>* c, const Rule& rule
         }
     } else {
         const EdgeValues<N> upperSlope = SlopeOf(c[0], c[1]);
-        if (upperSlope.x <= longSlope.x)
+        if (upperSlope.X() <= longSlope.X())
             DrawHalf(frame, y0, y1, left, right, upperSlope, longSlope, rule);
         else
             DrawHalf(frame, y0, y1, left, right, longSlope, upperSlope, rule);
@@ -325,7 +349,7 @@ void WalkTriangle(const FrameTarget& frame, Corner<Rule::N>* c, const Rule& rule
     const EdgeValues<N> lowerSlope = SlopeOf(c[1], c[2]);
     const EdgeValues<N>* leftStep = lowerEdgeOnLeft ? &lowerSlope : &longSlope;
     const EdgeValues<N>* rightStep = lowerEdgeOnLeft ? &longSlope : &lowerSlope;
-    if (leftStep->x < rightStep->x) {
+    if (leftStep->X() < rightStep->X()) {
         const EdgeValues<N>* t = leftStep;
         leftStep = rightStep;
         rightStep = t;
