@@ -1,10 +1,12 @@
 #pragma once
+#include "engine/render/software/FrameAccess.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "tools/Globals.h"
 
-// Holds the back-buffer lock for one renderer operation. Operations called
-// from inside another (a wireframe edge through DrawLine) find the lock
-// already held and leave it to the outer one.
+// Holds the back-buffer lock for one renderer operation, and the fills' view
+// of the locked frame for as long. Operations called from inside another (a
+// wireframe edge through DrawLine) find the lock already held and leave it to
+// the outer one.
 class BackBufferHold {
 public:
     explicit BackBufferHold(SoftwareRenderer& renderer) : renderer_(renderer), owner_(renderer.lockHeld == 0)
@@ -12,11 +14,15 @@ public:
         if (owner_) {
             kelVideo.LockBackBuffer();
             renderer_.lockHeld = 1;
+            const software::TextureLayout layout{renderer.textureMaskU, renderer.textureMaskV, renderer.textureShift};
+            if (software::MakeFillContext(renderer.depthBuffer, renderer.additiveMark, layout, &context_))
+                renderer_.heldContext = &context_;
         }
     }
     ~BackBufferHold()
     {
         if (owner_) {
+            renderer_.heldContext = nullptr;
             renderer_.lockHeld = 0;
             kelVideo.UnlockBackBuffer();
         }
@@ -27,4 +33,5 @@ public:
 private:
     SoftwareRenderer& renderer_;
     bool owner_;
+    software::FillContext context_{};
 };

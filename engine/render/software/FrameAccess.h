@@ -25,6 +25,29 @@ inline ChannelMasks CurrentMasks()
                         static_cast<int>(kelVideo.blueMask), kelVideo.redShift, kelVideo.greenShift};
 }
 
+// What every triangle fill needs of the frame, its colour format and the
+// renderer's picture layout. A drawing operation works it out once for all
+// its faces while it holds the back buffer.
+struct FillContext {
+    FrameTarget frame;
+    ChannelMasks masks;
+    TextureLayout layout;
+    bool rgb565;      // the masks are the constant 5:6:5 ones
+    bool texture128;  // the layout is the constant 128 x 128 one
+};
+
+// False when there is nothing to draw into.
+inline bool MakeFillContext(int* depth, int* mark, const TextureLayout& layout, FillContext* out)
+{
+    if (!CurrentFrame(depth, mark, &out->frame))
+        return false;
+    out->masks = CurrentMasks();
+    out->layout = layout;
+    out->rgb565 = IsRgb565(out->masks);
+    out->texture128 = IsTexture128(layout);
+    return true;
+}
+
 // A screen coordinate plus the centre, kept inside int: values that far out
 // are refused later anyway.
 inline int ToScreen(int relative, int centre)

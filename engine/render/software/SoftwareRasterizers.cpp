@@ -49,18 +49,32 @@ void ReadCorners(const SoftwareRenderer& r, const Face* face, Corner<AttributeCo
 }
 
 template <Carries C, class Rule>
-void Fill(SoftwareRenderer& r, const Face* face, const Rule& rule)
+void Fill(const FillContext& context, const SoftwareRenderer& r, const Face* face, const Rule& rule)
 {
     static_assert(Rule::N == AttributeCount<C>());
-    FrameTarget frame;
-    if (!face || !face->a || !face->b || !face->c || !CurrentFrame(r.depthBuffer, r.additiveMark, &frame))
+    if (!face || !face->a || !face->b || !face->c)
         return;
     Corner<Rule::N> corners[3];
     ReadCorners<C>(r, face, corners);
     // Geometry whose 16.16 values would overflow is not drawn at all.
     if (!FitsTheWalk(corners))
         return;
-    WalkTriangle(frame, corners, rule);
+    WalkTriangle(context.frame, corners, rule);
+}
+
+// Calls fill(context) with the context of the operation holding the back
+// buffer, or with one made now for a fill called on its own.
+template <class FillCall>
+void WithContext(const SoftwareRenderer& r, FillCall fill)
+{
+    if (r.heldContext) {
+        fill(*r.heldContext);
+        return;
+    }
+    FillContext context;
+    const TextureLayout layout{r.textureMaskU, r.textureMaskV, r.textureShift};
+    if (MakeFillContext(r.depthBuffer, r.additiveMark, layout, &context))
+        fill(context);
 }
 
 // The rule built for the constant 5:6:5 masks when the display has them,
@@ -68,11 +82,12 @@ void Fill(SoftwareRenderer& r, const Face* face, const Rule& rule)
 template <Carries C, template <class> class Rule, class... Extra>
 void FillWith(SoftwareRenderer& r, const Face* face, Extra... extra)
 {
-    const ChannelMasks masks = CurrentMasks();
-    if (IsRgb565(masks))
-        Fill<C>(r, face, Rule<Rgb565Masks>{Rgb565Masks{}, extra...});
-    else
-        Fill<C>(r, face, Rule<ChannelMasks>{masks, extra...});
+    WithContext(r, [&](const FillContext& context) {
+        if (context.rgb565)
+            Fill<C>(context, r, face, Rule<Rgb565Masks>{Rgb565Masks{}, extra...});
+        else
+            Fill<C>(context, r, face, Rule<ChannelMasks>{context.masks, extra...});
+    });
 }
 
 // The textured rules, built for constant masks and a constant 128 x 128
@@ -80,13 +95,13 @@ void FillWith(SoftwareRenderer& r, const Face* face, Extra... extra)
 template <Carries C, template <class, class> class Rule, class... Extra>
 void FillTexturedWith(SoftwareRenderer& r, const Face* face, Extra... extra)
 {
-    const ChannelMasks masks = CurrentMasks();
     const std::uint16_t* texels = r.textures[face->texture].pixels;
-    const TextureLayout layout{r.textureMaskU, r.textureMaskV, r.textureShift};
-    if (IsRgb565(masks) && IsTexture128(layout))
-        Fill<C>(r, face, Rule<Rgb565Masks, Texture128>{Rgb565Masks{}, Texture128{texels, {}}, extra...});
-    else
-        Fill<C>(r, face, Rule<ChannelMasks, Texture>{masks, Texture{texels, layout}, extra...});
+    WithContext(r, [&](const FillContext& context) {
+        if (context.rgb565 && context.texture128)
+            Fill<C>(context, r, face, Rule<Rgb565Masks, Texture128>{Rgb565Masks{}, Texture128{texels, {}}, extra...});
+        else
+            Fill<C>(context, r, face, Rule<ChannelMasks, Texture>{context.masks, Texture{texels, context.layout}, extra...});
+    });
 }
 
 // Textured fills are only reached for faces whose texture is loaded.
@@ -99,7 +114,9 @@ bool HasTexels(const SoftwareRenderer& r, const Face* face)
 
 void SoftwareRenderer::FillFlat(Face* face, unsigned colour)
 {
-    Fill<Carries::Depth>(*this, face, FlatRule{static_cast<std::uint16_t>(colour)});
+    WithContext(*this, [&](const FillContext& context) {
+        Fill<Carries::Depth>(context, *this, face, FlatRule{static_cast<std::uint16_t>(colour)});
+    });
 }
 
 void SoftwareRenderer::FillGouraud(Face* face) { FillWith<Carries::Colour, GouraudRule>(*this, face); }

@@ -5,6 +5,9 @@
 
 struct Face;
 struct Vertex;
+namespace software {
+struct FillContext;
+}
 
 constexpr int SOFTWARE_MAX_TEXTURES = 128;
 
@@ -33,6 +36,9 @@ public:
     int nearZ = 0, farZ = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
     int additiveMode = 0;
     KelSurface* background = nullptr;
+    // The fills' view of the frame, set while a drawing operation holds the
+    // back buffer; fills called on their own work it out each time.
+    const software::FillContext* heldContext = nullptr;
 
     SoftwareRenderer() = default;
     ~SoftwareRenderer();
