@@ -253,8 +253,17 @@ inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N
     // which would otherwise run the values far past their ends.
     if (xl > xr || xr < 0 || xl > frame.clipMaxX)
         return;
-    // A one-pixel span divides by 0 and has no steps. Lane 0, x, is divided
-    // along and not used.
+    if (xl == xr) {
+        // One pixel, drawn with the left values: no steps to work out.
+        int value[N];
+        constexpr int none[N] = {};
+        #pragma GCC unroll 8
+        for (int k = 0; k < N; ++k)
+            value[k] = left.v[k + 1];
+        DrawPixels<false>(frame, row, xl, xl, value, none, rule);
+        return;
+    }
+    // Lane 0, x, is divided along and not used.
     const WalkValues<N> steps = Divisor(xr - xl).Divide(right.v - left.v);
     int value[N];
     int step[N];
