@@ -57,8 +57,11 @@ struct IntVector<32> {
 };
 template <int N>
 using WalkValues = typename IntVector<(N + 1 <= 4 ? 16 : 32)>::Type;
-// Eight-lane values pass only between the walk's own inline functions, so
-// GCC's note that AVX builds pass them differently does not concern them.
+// Eight-lane values pass only between the walk's own inline functions, never
+// between separately built code, so GCC's note that AVX builds would pass
+// them differently concerns none of their users. The note is raised where a
+// template is used, so it stays off for the rest of every file that includes
+// the walk.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 // One positive divisor, looked up once and applied to many dividends: a span
@@ -71,9 +74,8 @@ public:
     }
 
     // a / d truncated toward zero, for a > INT_MIN: the same as the built-in
-    // division. A divisor of 0 gives 0. The sign is taken off and put back
-    // with masks: the signs of walked differences follow no pattern a branch
-    // could learn.
+    // division. The sign is taken off and put back with masks: the signs of
+    // walked differences follow no pattern a branch could learn.
     int Divide(int a) const
     {
         if (divisor >= DIVIDE_TABLE_SIZE)

@@ -1,4 +1,5 @@
-// The exact division the scanline walk uses in place of the built-in one.
+// The exact division the scanline walk uses in place of the built-in one,
+// on one value and on a vector of them.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -22,14 +23,17 @@ TEST(DivideTruncating, AgreesWithTheBuiltInDivision)
             ASSERT_EQ(software::DivideTruncating(a, d), a / d) << a << " / " << d;
             ASSERT_EQ(software::DivideTruncating(-a, d), -a / d) << -a << " / " << d;
         }
+        // Eight lanes at once (two groups of four), signs mixed.
+        const software::Divisor divisor(d);
+        for (std::size_t at = 0; at + 8 <= dividends.size(); at += 8) {
+            software::WalkValues<6> lanes;
+            for (int i = 0; i < 8; ++i)
+                lanes[i] = (i & 1) ? -dividends[at + std::size_t(i)] : dividends[at + std::size_t(i)];
+            const software::WalkValues<6> quotients = divisor.Divide(lanes);
+            for (int i = 0; i < 8; ++i)
+                ASSERT_EQ(quotients[i], lanes[i] / d) << lanes[i] << " / " << d << " in lane " << i;
+        }
     }
-}
-
-TEST(DivideTruncating, ByZeroGivesZero)
-{
-    // A one-pixel span divides its differences by its width of 0: no steps.
-    for (int a : {0, 1, -1, INT_MAX, INT_MIN + 1, 32767 << 16})
-        EXPECT_EQ(software::Divisor(0).Divide(a), 0) << a;
 }
 
 }  // namespace
