@@ -30,7 +30,7 @@ namespace {
 
 using standard_scene::StandardScene;
 
-std::unique_ptr<SoftwareRenderer> software;
+std::unique_ptr<SoftwareRenderer> softwareRenderer;
 std::unique_ptr<StandardScene> softwareScene;
 std::unique_ptr<Direct3DRenderer> direct3D;
 std::unique_ptr<StandardScene> direct3DScene;
@@ -127,8 +127,8 @@ int main(int argc, char** argv)
     kelApp.Init(0, nullptr);
     kelVideo.SelectDriver(1);
     kelVideo.SetMode(standard_scene::SCREEN_WIDTH, standard_scene::SCREEN_HEIGHT);
-    software = std::make_unique<SoftwareRenderer>();
-    softwareScene.reset(Build(software.get()));
+    softwareRenderer = std::make_unique<SoftwareRenderer>();
+    softwareScene.reset(Build(softwareRenderer.get()));
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -140,7 +140,7 @@ int main(int argc, char** argv)
     direct3DScene.reset();
     direct3D.reset();
     softwareScene.reset();
-    software.reset();
+    softwareRenderer.reset();
     std::filesystem::remove_all(dir);
     return 0;
 }
