@@ -22,9 +22,8 @@ constexpr int AttributeCount()
     return 1;
 }
 
-// Attributes in walk order: depth, then u, v, then r, g, b. Each corner's
-// values are gathered in registers and stored as one vector, the form in
-// which the walk reads them.
+// Attributes in walk order: depth, then u, v, then r, g, b. A corner's x
+// and attributes go in as one vector, the form in which the walk reads them.
 template <Carries C>
 void ReadCorners(const SoftwareRenderer& r, const Face* face, Corner<AttributeCount<C>()>* c)
 {
