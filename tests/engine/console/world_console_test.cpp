@@ -15,6 +15,7 @@
 #include "engine/world/World.h"
 #include "support/ColourFormat.h"
 #include "support/RecordingRenderer.h"
+#include "support/SyntheticKeys.h"
 
 namespace {
 
@@ -208,3 +209,40 @@ TEST_F(WorldConsole, DrawnOnlyInTheAdditivePhaseWhileAdditiveMeshesExist)
 }
 
 }  // namespace
+
+// With the keyboard itself: keys pressed while the console does not run, shut
+// or without additive meshes to run with, never reach it later.
+TEST(WorldConsoleKeys, KeysPressedWhileTheConsoleDoesNotRunNeverReachIt)
+{
+    kelApp.Init(0, nullptr);
+    UseColourFormat888(640, 480);
+    Console::lastChar = Console::repeatCount = 0;
+    RecordingRenderer renderer;
+    Camera camera;
+    Mesh glow("glow");
+    glow.AddVertex(0, 0, 0);
+    World world;
+    world.SetRenderer(&renderer);
+    world.SetCamera(&camera);
+    world.AddMesh(&glow);
+    world.AddAdditive(&glow);
+
+    Stroke(SDL_SCANCODE_Q);
+    world.Render();
+    PushKey(SDL_SCANCODE_W, true);  // held while the console opens
+    world.OpenConsole();
+    world.Render();
+    PushKey(SDL_SCANCODE_W, false);
+    Stroke(SDL_SCANCODE_E);
+    world.Render();
+    EXPECT_STREQ(world.console.lines[0], ">e");
+
+    world.RemoveAdditive(&glow);
+    Stroke(SDL_SCANCODE_R);
+    world.Render();
+    world.AddAdditive(&glow);
+    world.Render();
+    Stroke(SDL_SCANCODE_T);
+    world.Render();
+    EXPECT_STREQ(world.console.lines[0], ">et");
+}

@@ -10,26 +10,10 @@
 
 #include "platform/MessageBox.h"
 #include "platform/ScanCodes.h"
+#include "support/SyntheticKeys.h"
 #include "tools/Globals.h"
 
 namespace {
-
-void PushKey(SDL_Scancode key, bool down, SDL_Keycode layoutKey = SDLK_UNKNOWN, bool repeat = false)
-{
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.repeat = repeat ? 1 : 0;
-    event.key.keysym.scancode = key;
-    event.key.keysym.sym = layoutKey != SDLK_UNKNOWN ? layoutKey : SDL_GetKeyFromScancode(key);
-    ASSERT_EQ(SDL_PushEvent(&event), 1);
-}
-
-void Stroke(SDL_Scancode key, SDL_Keycode layoutKey = SDLK_UNKNOWN)
-{
-    PushKey(key, true, layoutKey);
-    PushKey(key, false, layoutKey);
-}
 
 class KelInputTest : public testing::Test {
 protected:
