@@ -5,6 +5,7 @@
 
 #include "engine/console/ConsoleText.h"
 #include "engine/render/Renderer.h"
+#include "engine/world/Shading.h"
 #include "tools/Globals.h"
 
 int Console::lastChar = 0;  // no key types 0
@@ -22,6 +23,15 @@ constexpr int LINE_PITCH = 15;
 int LinesShown(int displayHeight)
 {
     return std::clamp((displayHeight - 130) / LINE_PITCH, 2, CONSOLE_MAX_LINES);
+}
+
+// A 0xRRGGBB colour in the working colour format, where FillRect takes its
+// colours: unchanged in 8:8:8, each component scaled to 0..31 in the 16-bit
+// format, where the value itself would read as another colour altogether.
+unsigned WorkingColour(unsigned rgb)
+{
+    auto scale = [rgb](int shift, int maximum) { return int((rgb >> shift) & 0xFF) * maximum / 255; };
+    return PackColour(scale(16, kelVideo.maxR), scale(8, kelVideo.maxG), scale(0, kelVideo.maxB));
 }
 
 }  // namespace
@@ -43,7 +53,7 @@ Console::Console(int displayWidth, int displayHeight)
 
 void Console::Draw(Renderer* renderer) const
 {
-    renderer->FillRect(x0, y0, x1, y1, boxColour);
+    renderer->FillRect(x0, y0, x1, y1, WorkingColour(boxColour));
     for (int i = 0; i <= curLine; ++i)
         renderer->DrawText(x0 + TEXT_INSET, y0 + LINE_PITCH * (i + 1) + LINE_PITCH, lines[i], lineColour[i]);
 }

@@ -8,6 +8,7 @@
 
 #include "ConsoleTyping.h"
 #include "engine/console/Console.h"
+#include "support/ColourFormat.h"
 #include "support/RecordingRenderer.h"
 
 namespace {
@@ -177,6 +178,7 @@ TEST_F(ConsoleTest, PlacedOnTheDisplayWith23LinesAt480)
 
 TEST_F(ConsoleTest, DrawsTheBoxThenEachLineFifteenPixelsApart)
 {
+    UseColourFormat888();
     Frame("teleport\n");
     RecordingRenderer renderer;
     console->Draw(&renderer);
@@ -190,6 +192,14 @@ TEST_F(ConsoleTest, DrawsTheBoxThenEachLineFifteenPixelsApart)
         EXPECT_EQ(text.text, console->lines[i]);
         EXPECT_EQ(text.flags, console->lineColour[i]);
     }
+
+    // The box's grey, in a 16-bit working format, is that format's grey, not
+    // the low bits of 0x888888 (a dark purple there).
+    UseColourFormat565();
+    renderer.calls.clear();
+    console->Draw(&renderer);
+    EXPECT_EQ(renderer.calls[0].flags, (16u << 11) | (16u << 5) | 16u);
+    EXPECT_EQ(renderer.calls[1].flags, 0xFFFFFFu) << "text colours are the text routines' own";
 }
 
 TEST_F(ConsoleTest, EnterOnTheLastLineScrollsEverythingUpWithItsColour)
