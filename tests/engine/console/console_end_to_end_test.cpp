@@ -4,21 +4,13 @@
 // shows the model moved.
 #include <gtest/gtest.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
-#include <vector>
 
-#include "platform/PngFile.h"
+#include "support/XServer.h"
 
 namespace {
 
@@ -72,10 +64,10 @@ class ConsoleEndToEnd : public testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(x.Running()) << "no X server";
         folder = fs::temp_directory_path() / ("kel_console_e2e_" + std::to_string(::getpid()));
         fs::create_directories(folder);
         std::ofstream(folder / "pyramid.asc") << PYRAMID;
-        StartXServer();
     }
 
     void TearDown() override
@@ -84,75 +76,14 @@ protected:
             kill(program, SIGKILL);
             waitpid(program, nullptr, 0);
         }
-        // Closed before the server goes, which Xlib would take for a fault.
-        if (x)
-            XCloseDisplay(x);
-        if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
         fs::remove_all(folder);
-    }
-
-    void StartXServer()
-    {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        server = fork();
-        ASSERT_GE(server, 0);
-        if (server == 0) {
-            close(fds[0]);
-            const std::string screen = std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24";
-            execlp("Xvfb", "Xvfb", "-displayfd", std::to_string(fds[1]).c_str(), "-screen", "0", screen.c_str(),
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "no X server";
-        display = ":" + number;
-        x = XOpenDisplay(display.c_str());
-        ASSERT_NE(x, nullptr);
     }
 
     void StartProgram()
     {
-        program = fork();
-        ASSERT_GE(program, 0);
-        if (program == 0) {
-            setenv("DISPLAY", display.c_str(), 1);
-            unsetenv("WAYLAND_DISPLAY");
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            if (chdir(folder.c_str()) != 0)
-                _exit(126);
-            const std::string binary = std::string(KEL_BINARY_DIR) + "/tests/engine/console/console_over_model";
-            execl(binary.c_str(), binary.c_str(), "pyramid.asc", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-    }
-
-    bool Xdotool(const std::string& arguments)
-    {
-        return std::system(("DISPLAY=" + display + " xdotool " + arguments).c_str()) == 0;
-    }
-
-    platform::RgbImage Screenshot()
-    {
-        platform::RgbImage shot{SCREEN_W, SCREEN_H, {}};
-        XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, SCREEN_W, SCREEN_H, AllPlanes, ZPixmap);
-        if (!image)
-            return shot;
-        for (int py = 0; py < SCREEN_H; ++py)
-            for (int px = 0; px < SCREEN_W; ++px) {
-                const unsigned long p = XGetPixel(image, px, py);
-                shot.rgb.insert(shot.rgb.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
-            }
-        XDestroyImage(image);
-        return shot;
+        program = x.Run(std::string(KEL_BINARY_DIR) + "/tests/engine/console/console_over_model", {"pyramid.asc"},
+                        folder.string());
+        ASSERT_GT(program, 0);
     }
 
     // Mean x of the model's pixels (green well above red and blue), -1 for none.
@@ -175,32 +106,16 @@ protected:
     platform::RgbImage WaitFor(Ready ready, double seconds)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        platform::RgbImage shot = Screenshot();
+        platform::RgbImage shot = x.Screenshot();
         while (!ready(shot) && std::chrono::steady_clock::now() < end) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            shot = Screenshot();
+            shot = x.Screenshot();
         }
         return shot;
     }
 
-    int WaitForExit(double seconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(program, &status, WNOHANG) == program) {
-                program = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1000;
-    }
-
+    XServer x{SCREEN_W, SCREEN_H};
     fs::path folder;
-    std::string display;
-    Display* x = nullptr;
-    pid_t server = 0;
     pid_t program = 0;
 };
 
@@ -213,9 +128,9 @@ TEST_F(ConsoleEndToEnd, TypedMoveLineMovesTheModelOnTheScreen)
     EXPECT_NEAR(startX, SCREEN_W / 2, 20) << "the model starts in the middle";
     platform::WritePng(std::string(KEL_BINARY_DIR) + "/console_e2e_before.png", before);
 
-    ASSERT_TRUE(Xdotool("search --sync --name '^Quorin$' windowfocus --sync"));
-    ASSERT_TRUE(Xdotool("key --delay 40" + KeysFor("set b asnumber 0\n")));
-    ASSERT_TRUE(Xdotool("key --delay 40" + KeysFor("move b to 150 0 0\n")));
+    ASSERT_TRUE(x.Xdotool("search --sync --name '^Quorin$' windowfocus --sync"));
+    ASSERT_TRUE(x.Xdotool("key --delay 40" + KeysFor("set b asnumber 0\n")));
+    ASSERT_TRUE(x.Xdotool("key --delay 40" + KeysFor("move b to 150 0 0\n")));
 
     // 150 units at depth 600 with a focal length of 512: 128 pixels of the
     // 640 x 480 frame, 256 on this screen.
@@ -224,8 +139,8 @@ TEST_F(ConsoleEndToEnd, TypedMoveLineMovesTheModelOnTheScreen)
     platform::WritePng(std::string(KEL_BINARY_DIR) + "/console_e2e_after.png", after);
     EXPECT_NEAR(ModelX(after) - startX, 256, 20);
 
-    ASSERT_TRUE(Xdotool("key Escape"));
-    EXPECT_EQ(WaitForExit(10), 0);
+    ASSERT_TRUE(x.Xdotool("key Escape"));
+    EXPECT_EQ(WaitForExit(program, 10), 0);
 }
 
 }  // namespace
