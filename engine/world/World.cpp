@@ -254,6 +254,7 @@ int World::Render()
         }
         renderer->EndAdditive();
     }
+    // Keys typed in a frame without the console's step were not meant for it.
     if (!consoleStepped)
         console.awake = false;
     renderer->EndFrame();
