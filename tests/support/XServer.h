@@ -61,17 +61,19 @@ public:
     bool Running() const { return connection_ != nullptr; }
     const std::string& Name() const { return name_; }
 
-    // The whole screen, top row first.
-    platform::RgbImage Screenshot() const
+    // The whole screen, or the part of `width` x `height` pixels from (left, top); top row first.
+    platform::RgbImage Screenshot(int left = 0, int top = 0, int width = 0, int height = 0) const
     {
-        platform::RgbImage shot{width_, height_, {}};
-        XImage* image = XGetImage(connection_, DefaultRootWindow(connection_), 0, 0, unsigned(width_),
-                                  unsigned(height_), AllPlanes, ZPixmap);
+        width = width > 0 ? width : width_;
+        height = height > 0 ? height : height_;
+        platform::RgbImage shot{width, height, {}};
+        XImage* image = XGetImage(connection_, DefaultRootWindow(connection_), left, top, unsigned(width),
+                                  unsigned(height), AllPlanes, ZPixmap);
         if (!image)
             return shot;
-        shot.rgb.reserve(std::size_t(width_) * height_ * 3);
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) {
+        shot.rgb.reserve(std::size_t(width) * height * 3);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
                 const unsigned long p = XGetPixel(image, x, y);
                 shot.rgb.insert(shot.rgb.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
             }

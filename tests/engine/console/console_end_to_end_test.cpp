@@ -37,27 +37,21 @@ Face 3:    A:3 B:0 C:4 AB:1 BC:1 CA:1
 // What the French keyboard's keys are called on the X server's US layout:
 // the physical key of each character in the console's table. The keypad's
 // digits by their names without Num Lock, which need no Shift.
-std::string KeysFor(const std::string& text)
+std::string KeyFor(char c)
 {
-    std::string keys;
-    for (char c : text) {
-        std::string key;
-        switch (c) {
-        case 'a': key = "q"; break;
-        case 'z': key = "w"; break;
-        case 'q': key = "a"; break;
-        case 'w': key = "z"; break;
-        case 'm': key = "semicolon"; break;
-        case ' ': key = "space"; break;
-        case '\n': key = "Return"; break;
-        case '0': key = "KP_Insert"; break;
-        case '1': key = "KP_End"; break;
-        case '5': key = "KP_Begin"; break;
-        default: key = std::string(1, c); break;
-        }
-        keys += " " + key;
+    switch (c) {
+    case 'a': return "q";
+    case 'z': return "w";
+    case 'q': return "a";
+    case 'w': return "z";
+    case 'm': return "semicolon";
+    case ' ': return "space";
+    case '\n': return "Return";
+    case '0': return "KP_Insert";
+    case '1': return "KP_End";
+    case '5': return "KP_Begin";
+    default: return std::string(1, c);
     }
-    return keys;
 }
 
 class ConsoleEndToEnd : public testing::Test {
@@ -101,6 +95,27 @@ protected:
         return count > 500 ? sum / count : -1;
     }
 
+    // One key after the other, each once the program has shown the one before:
+    // the input keeps 32 events between two frames, and a slow frame (a
+    // sanitizer build on a busy machine) must not lose any. Every key of
+    // these lines but the space changes the console's text at once.
+    void Type(const std::string& text)
+    {
+        // The console's first ten lines, on this screen, which the 640 x 480
+        // frame fills at twice its size.
+        auto lines = [this]() { return x.Screenshot(100, 140, 900, 300).rgb; };
+        for (char c : text) {
+            const std::vector<std::uint8_t> shown = lines();
+            ASSERT_TRUE(x.Xdotool("key " + KeyFor(c)));
+            if (c == ' ')
+                continue;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (lines() == shown && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            ASSERT_TRUE(lines() != shown) << "the key for '" << c << "' changed nothing";
+        }
+    }
+
     // The first screenshot for which `ready` holds, within `seconds`.
     template <typename Ready>
     platform::RgbImage WaitFor(Ready ready, double seconds)
@@ -129,8 +144,8 @@ TEST_F(ConsoleEndToEnd, TypedMoveLineMovesTheModelOnTheScreen)
     platform::WritePng(std::string(KEL_BINARY_DIR) + "/console_e2e_before.png", before);
 
     ASSERT_TRUE(x.Xdotool("search --sync --name '^Quorin$' windowfocus --sync"));
-    ASSERT_TRUE(x.Xdotool("key --delay 40" + KeysFor("set b asnumber 0\n")));
-    ASSERT_TRUE(x.Xdotool("key --delay 40" + KeysFor("move b to 150 0 0\n")));
+    ASSERT_NO_FATAL_FAILURE(Type("set b asnumber 0\n"));
+    ASSERT_NO_FATAL_FAILURE(Type("move b to 150 0 0\n"));
 
     // 150 units at depth 600 with a focal length of 512: 128 pixels of the
     // 640 x 480 frame, 256 on this screen.
