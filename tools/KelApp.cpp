@@ -8,7 +8,7 @@
 void KelApp::Init(int videoDisabled, platform::Instance* instance)
 {
     kelVideo.Init(videoDisabled, instance);
-    // KelInput::Init(videoDisabled, instance) goes here once input exists.
+    input.Init(videoDisabled, instance);
 }
 
 void KelApp::PumpMessage()

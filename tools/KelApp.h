@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdint>
 
+#include "tools/KelInput.h"
+
 namespace platform {
 struct Window;
 struct Instance;
 }  // namespace platform
 
-// The application object: window and message pump. (Input joins it later.)
+// The application object: window, message pump and input.
 class KelApp {
 public:
     // Video first (the window), then input.
@@ -15,6 +17,8 @@ public:
     // ends with the quit code, without returning.
     void PumpMessage();
     static void StopMusic();
+
+    KelInput input;
 };
 
 // The main window's procedure: Escape asks the window to close, the window's

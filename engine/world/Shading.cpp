@@ -50,6 +50,8 @@ std::int64_t DistanceToCorner(const Halo& halo, const Vertex* corner)
 
 } // namespace
 
+unsigned PackColour(int r, int g, int b) { return Pack(r, g, b); }
+
 unsigned FaceBaseColour(const Face* face) { return Pack(face->baseR, face->baseG, face->baseB); }
 
 unsigned VertexBaseColour(const Vertex* vertex) { return Pack(vertex->baseR, vertex->baseG, vertex->baseB); }

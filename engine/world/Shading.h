@@ -18,6 +18,8 @@ inline int FaceAnyBefore(const Face* face, int z)
 }
 // Lit colour of a face from its cameraNormal; also stores litR, litG, litB.
 unsigned FaceLitColour(Face* face, const LightSet* lights, int oneSided);
+// Components, each from 0 to its maximum, packed in the working format.
+unsigned PackColour(int r, int g, int b);
 // Packed base colour of a face.
 unsigned FaceBaseColour(const Face* face);
 // Lights a vertex from its cameraNormal; stores litR, litG, litB and litColour.

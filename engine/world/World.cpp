@@ -239,6 +239,7 @@ int World::Render()
     for (int i = 0; i < meshCount; ++i)
         meshes[i]->Render(renderer, camera, &lights);
 
+    bool consoleStepped = false;
     if (additiveCount != 0) {
         renderer->BeginAdditive();
         // Only meshes the main pass found in view this frame: one out of view
@@ -247,9 +248,15 @@ int World::Render()
         for (int i = 0; i < additiveCount; ++i)
             if (additive[i]->inView)
                 additive[i]->Submit(renderer, &lights);
-        // The console's frame step joins here, while consoleShown is 1.
+        if (consoleShown == 1) {
+            ConsoleStep();
+            consoleStepped = true;
+        }
         renderer->EndAdditive();
     }
+    // Keys typed in a frame without the console's step were not meant for it.
+    if (!consoleStepped)
+        console.awake = false;
     renderer->EndFrame();
     return 1;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/console/Console.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Lights.h"
 #include "engine/scene/Mesh.h"
@@ -46,8 +47,8 @@ public:
     int totalFaces = 0;              // faces of every mesh ever added
     int frames = 0;
     int startTime = 0;
-    // The console joins the world here with its own issue.
-    int consoleShown = 0;
+    Console console;
+    int consoleShown = 0;            // 1 while the console is drawn and takes keys
 
     // Set once some world in the process has bound a renderer.
     static int rendererBound;
@@ -96,9 +97,11 @@ public:
     void AddHalo(Halo* halo);
     void RemoveHalo(Halo* halo);
 
-    // Console flag.
+    // Console. While it is shown, each frame with additive meshes draws it in
+    // the additive phase, feeds it the keys typed and carries out its command.
     void OpenConsole();
     void CloseConsole();
+    void ConsoleStep();
 
     // Counters in an information box titled "Kel3D Status".
     void ShowStatus();

@@ -1,0 +1,62 @@
+// The world's side of the console: each frame's step, and the carrying out of
+// the commands. Loading a file calls up into the model readers, as
+// TakeVertices does.
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "engine/world/ModelFormat.h"
+#include "engine/world/World.h"
+
+namespace {
+
+// The mesh position a "set ... asnumber" word names; numbers an int cannot
+// hold name no mesh.
+int MeshNumber(const char* word)
+{
+    errno = 0;
+    const long number = std::strtol(word, nullptr, 10);
+    if (errno == ERANGE || number < INT_MIN || number > INT_MAX)
+        return -1;
+    return static_cast<int>(number);
+}
+
+}  // namespace
+
+void World::ConsoleStep()
+{
+    char name[256] = {};
+    console.Draw(renderer);
+    switch (console.Update(name)) {
+    case ConsoleResult::Move:
+        if (Mesh* mesh = console.varObject[console.currentVar]) {
+            mesh->position[0] = console.moveX;
+            mesh->position[1] = console.moveY;
+            mesh->position[2] = console.moveZ;
+        } else {
+            console.ReportFailure("This var is bound to no object");
+        }
+        break;
+    case ConsoleResult::BindByName:
+        console.varObject[console.currentVar] = FindMeshByName(name);
+        break;
+    case ConsoleResult::BindByNumber:
+        console.varObject[console.currentVar] = GetMesh(MeshNumber(name));
+        break;
+    case ConsoleResult::GetFile:
+        // A typing mistake must not end the program, as a wrong name from a
+        // program does in LoadModel: the user is told, and goes on.
+        if (!ModelFileExists(name))
+            console.ReportFailure("File not found : %s", name);
+        else if (ModelFormatOf(name) == ModelFormat::Unsupported)
+            console.ReportFailure("Unsupported format : %s", name);
+        else
+            LoadModel(name);
+        break;
+    case ConsoleResult::Exit:
+        CloseConsole();
+        break;
+    case ConsoleResult::Nothing:
+        break;
+    }
+}

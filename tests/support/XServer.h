@@ -1,0 +1,130 @@
+#pragma once
+// An X server of a test's own (Xvfb), so that the keys a test types reach its
+// own program's window whatever else runs at the same time, and programs run
+// on it.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/PngFile.h"
+
+class XServer {
+public:
+    XServer(int width, int height) : width_(width), height_(height)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return;
+        server_ = fork();
+        if (server_ == 0) {
+            close(fds[0]);
+            const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+            execlp("Xvfb", "Xvfb", "-displayfd", std::to_string(fds[1]).c_str(), "-screen", "0", screen.c_str(),
+                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it takes connections.
+        std::string number;
+        char c = 0;
+        while (server_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty())
+            return;
+        name_ = ":" + number;
+        connection_ = XOpenDisplay(name_.c_str());
+    }
+
+    ~XServer()
+    {
+        // Closed before the server goes, which Xlib would take for a fault.
+        if (connection_)
+            XCloseDisplay(connection_);
+        if (server_ > 0) {
+            kill(server_, SIGTERM);
+            waitpid(server_, nullptr, 0);
+        }
+    }
+
+    XServer(const XServer&) = delete;
+    XServer& operator=(const XServer&) = delete;
+
+    bool Running() const { return connection_ != nullptr; }
+    const std::string& Name() const { return name_; }
+
+    // The whole screen, or the part of `width` x `height` pixels from (left, top); top row first.
+    platform::RgbImage Screenshot(int left = 0, int top = 0, int width = 0, int height = 0) const
+    {
+        width = width > 0 ? width : width_;
+        height = height > 0 ? height : height_;
+        platform::RgbImage shot{width, height, {}};
+        XImage* image = XGetImage(connection_, DefaultRootWindow(connection_), left, top, unsigned(width),
+                                  unsigned(height), AllPlanes, ZPixmap);
+        if (!image)
+            return shot;
+        shot.rgb.reserve(std::size_t(width) * height * 3);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                shot.rgb.insert(shot.rgb.end(), {std::uint8_t(p >> 16), std::uint8_t(p >> 8), std::uint8_t(p)});
+            }
+        XDestroyImage(image);
+        return shot;
+    }
+
+    bool Xdotool(const std::string& arguments) const
+    {
+        return std::system(("DISPLAY=" + name_ + " xdotool " + arguments).c_str()) == 0;
+    }
+
+    // Starts `binary` with `arguments` in `folder`, on this server, with SDL's
+    // silent sound driver. The child's process id.
+    pid_t Run(const std::string& binary, const std::vector<std::string>& arguments, const std::string& folder) const
+    {
+        const pid_t child = fork();
+        if (child != 0)
+            return child;
+        setenv("DISPLAY", name_.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (chdir(folder.c_str()) != 0)
+            _exit(126);
+        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+
+private:
+    int width_, height_;
+    pid_t server_ = -1;
+    std::string name_;
+    Display* connection_ = nullptr;
+};
+
+// The exit code of `child` once it ends within `seconds` (then `child` is 0),
+// -1 when a signal ended it, -1000 while it still runs.
+inline int WaitForExit(pid_t& child, double seconds)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child) {
+            child = 0;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1000;
+}
