@@ -152,13 +152,13 @@ public:
 private:
     void SaveFrame()
     {
-        const auto* pixels = static_cast<const std::uint16_t*>(kelVideo.GetSurfacePointer(kelVideo.backBuffer));
-        if (pixels == nullptr)
+        const platform::RgbImage picture = platform::SurfacePicture(kelVideo.backBuffer);
+        if (picture.width == 0)
             return;
         char name[32];
         std::snprintf(name, sizeof name, "frame-%05ld.png", frame_);
         const std::string path = options_.out + "/" + name;
-        if (!platform::WritePng(path, platform::RgbFrom565(pixels, kelVideo.width, kelVideo.height))) {
+        if (!platform::WritePng(path, picture)) {
             std::fprintf(stderr, "kelcapture: cannot write %s\n", path.c_str());
             std::exit(1);
         }
