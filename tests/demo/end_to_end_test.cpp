@@ -29,6 +29,18 @@ struct Rgb {
     int r, g, b;
 };
 
+// In a forked child: becomes the built program, in the data folder from
+// which the show reads its models, pictures and music.
+[[noreturn]] void ExecTheDemo()
+{
+    const std::string data = std::string(KEL_BINARY_DIR) + "/data";
+    if (chdir(data.c_str()) != 0)
+        _exit(126);
+    const std::string binary = std::string(KEL_BINARY_DIR) + "/demo/quorin";
+    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
 class EndToEnd : public testing::Test {
 protected:
     void SetUp() override
@@ -83,13 +95,7 @@ protected:
             setenv("DISPLAY", displayName.c_str(), 1);
             unsetenv("WAYLAND_DISPLAY");
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            // The show reads its models, pictures and music from here.
-            const std::string data = std::string(KEL_BINARY_DIR) + "/data";
-            if (chdir(data.c_str()) != 0)
-                _exit(126);
-            const std::string binary = std::string(KEL_BINARY_DIR) + "/demo/quorin";
-            execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+            ExecTheDemo();
         }
     }
 
@@ -292,12 +298,7 @@ TEST(WithoutADisplay, TheShowPlaysOffScreenAndOneLineSaysHowToWatchIt)
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         dup2(errors[1], STDERR_FILENO);
         close(errors[0]);
-        const std::string data = std::string(KEL_BINARY_DIR) + "/data";
-        if (chdir(data.c_str()) != 0)
-            _exit(126);
-        const std::string binary = std::string(KEL_BINARY_DIR) + "/demo/quorin";
-        execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
+        ExecTheDemo();
     }
     close(errors[1]);
     std::this_thread::sleep_for(std::chrono::seconds(3));
