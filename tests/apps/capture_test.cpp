@@ -30,11 +30,13 @@ struct Outcome {
 };
 
 // The shell command that runs the program in the data folder with the
-// arguments (the test controls every word of them).
+// arguments (the test controls every word of them). The leak checker of the
+// sanitizer build keeps its list of suppressions used to itself, so that the
+// output is the program's alone.
 std::string CaptureCommand(const std::string& arguments, const std::string& videoDriver = "offscreen")
 {
-    return "cd '" + std::string(KEL_BINARY_DIR) + "/data' && exec env SDL_VIDEODRIVER=" + videoDriver + " '" +
-           KEL_CAPTURE_PROGRAM + "' " + arguments;
+    return "cd '" + std::string(KEL_BINARY_DIR) + "/data' && exec env LSAN_OPTIONS=print_suppressions=0 " +
+           "SDL_VIDEODRIVER=" + videoDriver + " '" + KEL_CAPTURE_PROGRAM + "' " + arguments;
 }
 
 // Runs it with standard output and error into one pipe.
