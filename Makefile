@@ -11,6 +11,7 @@ CMAKE_FLAGS += -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
 endif
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+SOAK_FRAMES ?= 100000
 
 # Everything the build, the tests, the benchmarks and the fuzzers use.
 PACKAGES := cmake g++ make pkg-config clang libclang-rt-14-dev \
@@ -22,7 +23,7 @@ PACKAGES := cmake g++ make pkg-config clang libclang-rt-14-dev \
 # Run a command under a virtual X server when there is no display.
 HEADLESS := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: all deps build data run test bench fuzz tsan clean
+.PHONY: all deps build data run test bench soak fuzz tsan clean
 
 all: build
 
@@ -61,6 +62,11 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	cd build-bench && for b in bench/bench_*; do [ -x "$$b" ] && $(HEADLESS) ./$$b; done
+
+# kelcapture over SOAK_FRAMES frames: its resident memory at a tenth of them
+# and at the end (long: about half an hour for the default 100 000).
+soak: data
+	bench/capture_soak.sh $(BUILD_DIR) $(SOAK_FRAMES)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo

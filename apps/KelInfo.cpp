@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/loaders/ReaderChoice.h"
 #include "engine/render/Renderer.h"
 #include "engine/world/World.h"
 #include "tools/Globals.h"
@@ -109,7 +110,7 @@ std::string SummariseWorld(const World& world, const std::string& baseName, cons
     return out + "]}";
 }
 
-std::string RunKelInfo(const char* fileName, bool* found)
+std::string RunKelInfo(const char* fileName, bool* read)
 {
     kelVideo.Init(1, nullptr);
     static NullRenderer renderer;
@@ -119,14 +120,17 @@ std::string RunKelInfo(const char* fileName, bool* found)
     const char* slash = std::strrchr(fileName, '/');
     std::string baseName = slash ? slash + 1 : fileName;
 
+    if (read)
+        *read = false;
     std::FILE* file = std::fopen(fileName, "r");
-    if (found)
-        *found = file != nullptr;
     if (!file)
         return SummariseWorld(world, baseName, "missing");
     std::fclose(file);
 
-    world.LoadModel(fileName);
+    if (!LoadModelAnyCase(world, fileName))
+        return SummariseWorld(world, baseName, "unsupported");
+    if (read)
+        *read = true;
     std::string summary = SummariseWorld(world, baseName);
     for (int i = world.GetMeshCount() - 1; i >= 0; --i) {
         Mesh* mesh = world.GetMesh(i);

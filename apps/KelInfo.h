@@ -14,8 +14,10 @@ std::string SummariseWorld(const World& world, const std::string& baseName, cons
 // usual JSON spelling (1.0, 1e-05, 1e+16).
 std::string FormatNumber(double value);
 
-// The whole program: loads `fileName` through World::LoadModel into a world
-// bound to a renderer that draws nothing, with video disabled, and returns
-// the summary line. A reader's fatal error ends the process as in the demo.
-// A file that cannot be opened gives the status "missing" and no meshes.
-std::string RunKelInfo(const char* fileName, bool* found = nullptr);
+// The whole program: reads `fileName` with the reader its extension names, in
+// any case, into a world bound to a renderer that draws nothing, with video
+// disabled, and returns the summary line. A reader's fatal error ends the
+// process as in the demo. A file that cannot be opened gives the status
+// "missing", an extension no reader takes the status "unsupported", both with
+// no meshes and *read false.
+std::string RunKelInfo(const char* fileName, bool* read = nullptr);

@@ -2,11 +2,11 @@
 // exactly one frame's worth (1/60 s) per frame, and writes the frames as PNG
 // pictures and the sound as a WAV file. Synchronisation points therefore fall
 // on exact frames, and the same show gives the same files on any machine.
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,10 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "apps/CaptureProgress.h"
+#include "apps/WavStream.h"
 #include "demo/DemoTimeline.h"
 #include "demo/LockStepMusic.h"
 #include "engine/render/direct3d/Direct3DRenderer.h"
 #include "engine/render/software/SoftwareRenderer.h"
+#include "platform/Display.h"
+#include "platform/GlContext.h"
 #include "platform/PngFile.h"
 #include "platform/Sound.h"
 #include "tools/Globals.h"
@@ -28,11 +32,14 @@ namespace {
 
 constexpr int FRAMES_PER_SECOND = LockStepMusic::FRAMES_PER_SECOND;
 
+enum class RendererChoice { Default, Software, Direct3D };
+
 struct Options {
     std::string out;
     long frames = 0;
     long every = 1;
-    bool software = true;
+    RendererChoice renderer = RendererChoice::Default;
+    std::string display;  // "555", "565", or empty for the platform's choice
     bool video = false;
 };
 
@@ -40,7 +47,8 @@ struct Options {
 {
     std::fprintf(stderr,
                  "kelcapture: %s\n"
-                 "usage: kelcapture --out DIR --frames N [--every K] [--renderer software|direct3d] [--video]\n",
+                 "usage: kelcapture --out DIR --frames N [--every K] [--renderer direct3d|software] "
+                 "[--display 555|565] [--video]\n",
                  problem);
     std::exit(2);
 }
@@ -70,8 +78,12 @@ Options ParseOptions(int argc, char** argv)
         } else if (arg == "--renderer" && hasValue) {
             const std::string name = argv[++i];
             if (name != "software" && name != "direct3d")
-                Usage("--renderer is software or direct3d");
-            options.software = name == "software";
+                Usage("--renderer is direct3d or software");
+            options.renderer = name == "software" ? RendererChoice::Software : RendererChoice::Direct3D;
+        } else if (arg == "--display" && hasValue) {
+            options.display = argv[++i];
+            if (options.display != "555" && options.display != "565")
+                Usage("--display is 555 or 565");
         } else if (arg == "--video") {
             options.video = true;
         } else {
@@ -83,32 +95,40 @@ Options ParseOptions(int argc, char** argv)
     return options;
 }
 
-// 16-bit stereo PCM in a RIFF WAVE file.
-bool WriteWav(const std::string& path, const std::vector<float>& interleaved, int rate)
+// SIGINT and SIGTERM end the capture after the frame being drawn, with its
+// files complete. Set after the toolkit is up, so that these take the place
+// of the window layer's own (which would end the process on the next message
+// pump with the sound unwritten). A second signal ends the process at once.
+volatile sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int signal) { stopSignal = signal; }
+
+void CatchStopSignals()
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    auto u32 = [&](std::uint32_t v) { std::uint8_t b[4] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16), std::uint8_t(v >> 24)}; std::fwrite(b, 1, 4, file); };
-    auto u16 = [&](std::uint16_t v) { std::uint8_t b[2] = {std::uint8_t(v), std::uint8_t(v >> 8)}; std::fwrite(b, 1, 2, file); };
-    const std::uint32_t dataBytes = std::uint32_t(interleaved.size() * 2);
-    std::fwrite("RIFF", 1, 4, file);
-    u32(36 + dataBytes);
-    std::fwrite("WAVEfmt ", 1, 8, file);
-    u32(16);
-    u16(1);  // PCM
-    u16(2);
-    u32(std::uint32_t(rate));
-    u32(std::uint32_t(rate) * 4);
-    u16(4);
-    u16(16);
-    std::fwrite("data", 1, 4, file);
-    u32(dataBytes);
-    for (float sample : interleaved) {
-        const float clamped = sample < -1.0f ? -1.0f : (sample > 1.0f ? 1.0f : sample);
-        u16(std::uint16_t(std::int16_t(clamped * 32767.0f)));
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// The demo's own renderer unless the software one is asked for; it needs an
+// OpenGL context (headless, EGL gives one), and without one the software
+// renderer draws instead, unless Direct3D was asked for by name.
+Renderer* MakeRenderer(RendererChoice choice)
+{
+    if (choice == RendererChoice::Software)
+        return new SoftwareRenderer;
+    if (!platform::HasGlContext()) {
+        if (choice == RendererChoice::Direct3D) {
+            std::fprintf(stderr, "kelcapture: the direct3d renderer needs an OpenGL context, and none can be had here\n");
+            std::exit(1);
+        }
+        std::fprintf(stderr, "kelcapture: no OpenGL context here: the software renderer draws the show\n");
+        return new SoftwareRenderer;
     }
-    return std::fclose(file) == 0;
+    return new Direct3DRenderer;
 }
 
 // Runs a program with its own argument list (no shell in between) and waits.
@@ -129,43 +149,68 @@ int RunProgram(const std::vector<std::string>& args)
 
 class CaptureHost : public DemoHost {
 public:
-    explicit CaptureHost(const Options& options) : options_(options) {}
+    CaptureHost(const Options& options, WavStream& sound, const std::string& soundPath)
+        : options_(options), sound_(sound), soundPath_(soundPath), progress_(options.frames)
+    {
+    }
 
     void SceneBegins(int scene, long frame) override
     {
+        progress_.SceneBegins(scene);
+        progress_.Clear();
         std::printf("scene %d begins at frame %ld\n", scene, frame);
         std::fflush(stdout);
     }
 
     bool FrameDrawn() override
     {
-        if (frame_ % options_.every == 0)
-            SaveFrame();
-        music_.AdvanceOneFrame(true);
+        if (frame_ % options_.every == 0 && !SaveFrame())
+            return false;
+        if (!sound_.Append(music_.AdvanceOneFrame())) {
+            Fail("cannot write " + soundPath_ + " (disk full, or past the 4 GB a WAV file holds)");
+            return false;
+        }
         ++frame_;
+        progress_.FrameDone(frame_);
         kelApp.PumpMessage();
-        return frame_ < options_.frames;
+        return frame_ < options_.frames && stopSignal == 0;
     }
 
-    const std::vector<float>& Sound() const { return music_.Sound(); }
+    // After the show: the progress line's last figures.
+    void Finish() { progress_.Finish(frame_); }
+
+    long FramesDrawn() const { return frame_; }
+    bool Failed() const { return failed_; }
+
+    void Fail(const std::string& problem)
+    {
+        progress_.Clear();
+        std::fprintf(stderr, "kelcapture: %s\n", problem.c_str());
+        failed_ = true;
+    }
 
 private:
-    void SaveFrame()
+    bool SaveFrame()
     {
-        const auto* pixels = static_cast<const std::uint16_t*>(kelVideo.GetSurfacePointer(kelVideo.backBuffer));
-        if (pixels == nullptr)
-            return;
+        const platform::RgbImage picture = platform::SurfacePicture(kelVideo.backBuffer);
+        if (picture.width == 0)
+            return true;
         char name[32];
         std::snprintf(name, sizeof name, "frame-%05ld.png", frame_);
         const std::string path = options_.out + "/" + name;
-        if (!platform::WritePng(path, platform::RgbFrom565(pixels, kelVideo.width, kelVideo.height))) {
-            std::fprintf(stderr, "kelcapture: cannot write %s\n", path.c_str());
-            std::exit(1);
+        if (!platform::WritePng(path, picture)) {
+            Fail("cannot write " + path);
+            return false;
         }
+        return true;
     }
 
     const Options& options_;
+    WavStream& sound_;
+    const std::string& soundPath_;
+    CaptureProgress progress_;
     long frame_ = 0;
+    bool failed_ = false;
     LockStepMusic music_;
 };
 
@@ -190,22 +235,31 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(options.out, error);
     if (error)
         Usage(("cannot make " + options.out).c_str());
+    if (!options.display.empty())
+        setenv(platform::DISPLAY_FORMAT_VARIABLE, options.display.c_str(), 1);
 
     StartToolkitForRecording();
-
-    CaptureHost host(options);
+    CatchStopSignals();
     // Never destroyed, as in the demo: the device goes with the process.
-    static Renderer* renderer = nullptr;
-    if (options.software)
-        renderer = new SoftwareRenderer;
-    else
-        renderer = new Direct3DRenderer;
-    DemoTimeline(renderer, host);
+    static Renderer* renderer = MakeRenderer(options.renderer);
 
-    const std::string wav = options.out + "/sound.wav";
-    if (!WriteWav(wav, host.Sound(), platform::sound::DeviceRate())) {
-        std::fprintf(stderr, "kelcapture: cannot write %s\n", wav.c_str());
+    const std::string soundPath = options.out + "/sound.wav";
+    WavStream sound;
+    if (!sound.Open(soundPath, platform::sound::DeviceRate())) {
+        std::fprintf(stderr, "kelcapture: cannot write %s\n", soundPath.c_str());
         return 1;
+    }
+    CaptureHost host(options, sound, soundPath);
+    DemoTimeline(renderer, host);
+    host.Finish();
+    if (!sound.Finish() && !host.Failed())
+        host.Fail("cannot write " + soundPath);
+    if (host.Failed())
+        return 1;
+    if (stopSignal != 0) {
+        std::fprintf(stderr, "kelcapture: stopped by %s after %ld frames; the pictures and %s hold them\n",
+                     stopSignal == SIGINT ? "SIGINT" : "SIGTERM", host.FramesDrawn(), soundPath.c_str());
+        return 128 + stopSignal;
     }
     if (options.video)
         MakeVideo(options);

@@ -9,8 +9,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: kelinfo FILE\n");
         return 2;
     }
-    bool found = false;
-    std::string summary = RunKelInfo(argv[1], &found);
+    bool read = false;
+    std::string summary = RunKelInfo(argv[1], &read);
     std::printf("%s\n", summary.c_str());
-    return found ? 0 : 1;
+    return read ? 0 : 1;
 }

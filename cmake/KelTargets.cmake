@@ -26,7 +26,6 @@ function(kel_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     KEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    KEL_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/../shared/fixtures"
     KEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")

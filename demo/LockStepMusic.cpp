@@ -6,17 +6,16 @@
 #include "platform/Sound.h"
 #include "tools/Globals.h"
 
-void LockStepMusic::AdvanceOneFrame(bool keep)
+std::span<const float> LockStepMusic::AdvanceOneFrame()
 {
     const int rate = platform::sound::DeviceRate();
     const long long due = (frame_ + 1) * (long long)rate / FRAMES_PER_SECOND;
     const int frames = int(due - mixedFrames_);
-    std::vector<float>& into = keep ? sound_ : scratch_;
-    const std::size_t start = keep ? sound_.size() : 0;
-    into.resize(start + std::size_t(frames) * 2);
-    platform::sound::MixFrames(into.data() + start, frames);
+    mixed_.resize(std::size_t(frames) * 2);
+    platform::sound::MixFrames(mixed_.data(), frames);
     mixedFrames_ = due;
     ++frame_;
+    return mixed_;
 }
 
 void StartToolkitForRecording()

@@ -1,4 +1,5 @@
 #pragma once
+#include <span>
 #include <vector>
 
 // The music advanced by exactly one frame's worth (1/60 s) per drawn frame, so
@@ -8,15 +9,15 @@ class LockStepMusic {
 public:
     static constexpr int FRAMES_PER_SECOND = 60;
 
-    // Mixes the next frame's sound; kept in Sound() when `keep` is true.
-    void AdvanceOneFrame(bool keep);
-    const std::vector<float>& Sound() const { return sound_; }
+    // Mixes the next frame's sound: interleaved stereo samples, valid until
+    // the next call. Nothing is kept, so a long show holds no more memory
+    // than a short one.
+    std::span<const float> AdvanceOneFrame();
 
 private:
     long frame_ = 0;
     long long mixedFrames_ = 0;
-    std::vector<float> sound_;
-    std::vector<float> scratch_;
+    std::vector<float> mixed_;
 };
 
 // Brings the toolkit up in the entry's order for a recorded show: the music is

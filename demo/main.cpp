@@ -1,6 +1,9 @@
 // Program entry: the toolkit comes up in a fixed order, then the show runs.
+#include <cstdio>
+
 #include "demo/DemoTimeline.h"
 #include "engine/render/direct3d/Direct3DRenderer.h"
+#include "platform/Window.h"
 #include "tools/Globals.h"
 
 namespace {
@@ -21,6 +24,13 @@ public:
 
 int main()
 {
+    // Without a desktop the window layer still runs the show, off screen:
+    // a user who typed `make run` on a server would otherwise see nothing at
+    // all and never learn why.
+    if (!platform::HasDesktop())
+        std::fputs("quorin: no display: the show plays off screen; to watch it, capture it with kelcapture, "
+                   "see the README\n",
+                   stderr);
     // The window must exist before the driver is chosen, the music must be up
     // before the show plays its module, and the mode must be set before the
     // renderer reads the screen size and the colour format.

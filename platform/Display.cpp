@@ -1,6 +1,9 @@
 #include "platform/Display.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -28,15 +31,28 @@ std::vector<Display*>& LiveDisplays()
 }
 constexpr int MAX_BACK_BUFFERS = 8;
 
-PixelFormat Rgb565()
+PixelFormat Rgb16(std::uint32_t redMask, std::uint32_t greenMask)
 {
     PixelFormat f;
     f.flags = PIXEL_RGB;
     f.bitCount = 16;
-    f.redMask = 0xF800;
-    f.greenMask = 0x07E0;
+    f.redMask = redMask;
+    f.greenMask = greenMask;
     f.blueMask = 0x001F;
     return f;
+}
+
+// 5:5:5 unless DISPLAY_FORMAT_VARIABLE asks for 5:6:5. The engine's colours
+// have 31 steps in every channel, so only on 5:5:5 do they show as computed;
+// 5:6:5 halves green, as the other kind of board did.
+PixelFormat ChosenDisplayFormat()
+{
+    const char* asked = std::getenv(DISPLAY_FORMAT_VARIABLE);
+    if (asked && std::strcmp(asked, "565") == 0)
+        return Rgb16(0xF800, 0x07E0);
+    if (asked && *asked && std::strcmp(asked, "555") != 0)
+        std::fprintf(stderr, "%s=%s is neither 555 nor 565: the display is 555\n", DISPLAY_FORMAT_VARIABLE, asked);
+    return Rgb16(0x7C00, 0x03E0);
 }
 
 bool UsableFormat(const PixelFormat& f)
@@ -75,12 +91,12 @@ int CreatePrimary(Display* display, const SurfaceDesc* desc, Surface** out)
             return PLATFORM_FAILED;
         backBuffers = desc->backBufferCount;
     }
-    Surface* primary = NewSurface(display, display->width, display->height, Rgb565(), desc->caps.caps);
+    Surface* primary = NewSurface(display, display->width, display->height, display->format, desc->caps.caps);
     if (!primary)
         return PLATFORM_FAILED;
     primary->chain.push_back(primary);
     for (int i = 0; i < backBuffers; ++i) {
-        Surface* back = NewSurface(display, display->width, display->height, Rgb565(),
+        Surface* back = NewSurface(display, display->width, display->height, display->format,
                                    CAPS_BACKBUFFER | CAPS_FLIP | CAPS_COMPLEX | CAPS_VIDEOMEMORY);
         if (!back) {
             for (Surface* s : primary->chain)
@@ -116,6 +132,7 @@ int CreateDisplay(const DriverId* driver, Display** out)
 {
     (void)driver;  // every driver is the desktop's
     *out = new Display;
+    (*out)->format = ChosenDisplayFormat();
     LiveDisplays().push_back(*out);
     return PLATFORM_OK;
 }
@@ -168,7 +185,7 @@ int CreateSurface(Display* display, const SurfaceDesc* desc, Surface** out)
     if (!(desc->flags & DESC_WIDTH) || !(desc->flags & DESC_HEIGHT) || desc->width <= 0 || desc->height <= 0 ||
         desc->width > MAX_SIDE || desc->height > MAX_SIDE)
         return PLATFORM_FAILED;
-    PixelFormat format = Rgb565();
+    PixelFormat format = display->format;
     if (desc->flags & DESC_PIXELFORMAT) {
         format = desc->pixelFormat;
         if (!UsableFormat(format))

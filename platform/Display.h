@@ -3,9 +3,12 @@
 #include "platform/Window.h"
 
 // The display: which driver, exclusive use of the main window, the frame size,
-// and the creation of every surface. The frame is always 16-bit 5:6:5; the
-// window scales it to the desktop keeping its shape.
+// and the creation of every surface. The frame is 16-bit 5:5:5 (masks 0x7C00,
+// 0x3E0, 0x1F), or 5:6:5 (0xF800, 0x7E0, 0x1F) when the environment variable
+// below says "565"; the window scales it to the desktop keeping its shape.
 namespace platform {
+
+constexpr const char* DISPLAY_FORMAT_VARIABLE = "QUORIN_DISPLAY_FORMAT";
 
 struct Display;
 
@@ -14,6 +17,7 @@ struct Display;
 using DriverCallback = bool (*)(const DriverId* driver, const char* description, const char* name, void* context);
 int EnumerateDrivers(DriverCallback callback, void* context);
 
+// The display's pixel format is read from the environment here.
 int CreateDisplay(const DriverId* driver, Display** out);
 // A second reference to the same display (as the newer interface of it).
 int QueryDisplay(Display* display, Display** out);
@@ -26,8 +30,8 @@ int SetDisplayMode(Display* display, int width, int height, int bitsPerPixel);
 
 // Primary (with a flip chain of desc->backBufferCount back buffers when
 // CAPS_FLIP is asked), or an off-screen surface of desc->width x desc->height,
-// 16-bit 5:6:5 unless desc carries DESC_PIXELFORMAT. Memory of off-screen
-// surfaces stays in place for their whole life.
+// in the display's format unless desc carries DESC_PIXELFORMAT. Memory of
+// off-screen surfaces stays in place for their whole life.
 int CreateSurface(Display* display, const SurfaceDesc* desc, Surface** out);
 
 }  // namespace platform

@@ -8,10 +8,27 @@ namespace platform {
 
 namespace {
 
-// Only the 16-bit RGB surfaces have GPU twins; depth and 8-bit ones stay in memory.
+// How a 16-bit layout travels between memory and OpenGL.
+struct Transfer {
+    GLenum format = 0, type = 0;
+};
+
+Transfer TransferOf(const PixelFormat& f)
+{
+    if (f.redMask == 0xF800 && f.greenMask == 0x07E0 && f.blueMask == 0x001F)
+        return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    // The top bit travels as alpha; a 16-bit surface has none (see below).
+    if (f.redMask == 0x7C00 && f.greenMask == 0x03E0 && f.blueMask == 0x001F)
+        return {GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+    return {};
+}
+
+// Only the 16-bit RGB surfaces of the two display layouts have GPU twins;
+// depth, 8-bit and other ones stay in memory.
 bool GpuCapable(const Surface* s)
 {
-    return s->format.bitCount == 16 && (s->format.flags & PIXEL_RGB) && MakeGlContextCurrent();
+    return s->format.bitCount == 16 && (s->format.flags & PIXEL_RGB) && TransferOf(s->format).type != 0 &&
+           MakeGlContextCurrent();
 }
 
 bool EnsureGpuObjects(Surface* s)
@@ -25,6 +42,9 @@ bool EnsureGpuObjects(Surface* s)
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // A 16-bit surface is opaque, whatever its unused bit or the alpha that
+    // drawing left in the texture.
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     gl::GenFramebuffers(1, &b.framebuffer);
     gl::BindFramebuffer(GL_FRAMEBUFFER, b.framebuffer);
@@ -42,7 +62,8 @@ void Upload(Surface* s)
 {
     gl::BindTexture(GL_TEXTURE_2D, s->buffer.texture);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 2);
-    gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s->width, s->height, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
+    const Transfer transfer = TransferOf(s->format);
+    gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s->width, s->height, transfer.format, transfer.type,
                       s->buffer.pixels.get());
 }
 
@@ -120,8 +141,18 @@ void ReadBackIfNeeded(Surface* s)
         return;
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, s->buffer.framebuffer);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 2);
-    gl::ReadPixels(0, 0, s->width, s->height, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, s->buffer.pixels.get());
+    const Transfer transfer = TransferOf(s->format);
+    gl::ReadPixels(0, 0, s->width, s->height, transfer.format, transfer.type, s->buffer.pixels.get());
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // 5:5:5 comes back with the texture's alpha in its unused top bit, which
+    // no channel mask covers: cleared, so that equal colours are equal pixels.
+    const std::uint32_t used = s->format.redMask | s->format.greenMask | s->format.blueMask;
+    if (used != 0xFFFF) {
+        auto* pixels = reinterpret_cast<std::uint16_t*>(s->buffer.pixels.get());
+        const std::size_t count = static_cast<std::size_t>(s->width) * static_cast<std::size_t>(s->height);
+        for (std::size_t i = 0; i < count; ++i)
+            pixels[i] = static_cast<std::uint16_t>(pixels[i] & used);
+    }
 }
 
 void ReleaseGpuObjects(SurfaceBuffer& b)

@@ -2,25 +2,54 @@
 
 #include <png.h>
 
+#include <bit>
+
+#include "platform/Surfaces.h"
+
 namespace platform {
 namespace {
 
-std::uint8_t Widen(unsigned value, int bits)
-{
-    return std::uint8_t((value << (8 - bits)) | (value >> (2 * bits - 8)));
-}
+// One channel of 4 to 8 bits, cut out by its mask, widened to 8 bits.
+struct Channel {
+    int shift, bits;
+
+    explicit Channel(std::uint32_t mask) : shift(std::countr_zero(mask | 0x10000)), bits(std::popcount(mask)) {}
+
+    std::uint8_t Of(unsigned pixel) const
+    {
+        if (bits == 0)
+            return 0;
+        const unsigned value = (pixel >> shift) & ((1u << bits) - 1);
+        return std::uint8_t((value << (8 - bits)) | (value >> (2 * bits - 8 > 0 ? 2 * bits - 8 : 0)));
+    }
+};
 
 }  // namespace
 
-RgbImage RgbFrom565(const std::uint16_t* pixels, int width, int height)
+RgbImage RgbFrom16(const std::uint16_t* pixels, int width, int height, const Rgb16Masks& masks)
 {
+    const Channel red(masks.red), green(masks.green), blue(masks.blue);
     RgbImage image{width, height, std::vector<std::uint8_t>(std::size_t(width) * std::size_t(height) * 3)};
     for (std::size_t i = 0; i < std::size_t(width) * std::size_t(height); ++i) {
         const unsigned p = pixels[i];
-        image.rgb[i * 3 + 0] = Widen((p >> 11) & 0x1F, 5);
-        image.rgb[i * 3 + 1] = Widen((p >> 5) & 0x3F, 6);
-        image.rgb[i * 3 + 2] = Widen(p & 0x1F, 5);
+        image.rgb[i * 3 + 0] = red.Of(p);
+        image.rgb[i * 3 + 1] = green.Of(p);
+        image.rgb[i * 3 + 2] = blue.Of(p);
     }
+    return image;
+}
+
+RgbImage SurfacePicture(Surface* surface)
+{
+    SurfaceDesc desc;
+    if (LockSurface(surface, &desc) != PLATFORM_OK)
+        return {};
+    RgbImage image;
+    const PixelFormat& f = desc.pixelFormat;
+    if (f.bitCount == 16 && (f.flags & PIXEL_RGB) && desc.bits)
+        image = RgbFrom16(static_cast<const std::uint16_t*>(desc.bits), desc.width, desc.height,
+                          {f.redMask, f.greenMask, f.blueMask});
+    UnlockSurface(surface);
     return image;
 }
 

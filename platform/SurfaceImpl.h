@@ -14,6 +14,7 @@ struct Display {
     Window* window = nullptr;
     bool exclusive = false;
     int width = 0, height = 0, bitsPerPixel = 0;
+    PixelFormat format;  // of the frame and of every surface not asked otherwise
 };
 
 // One block of pixels with its GPU twin. The flip chain moves buffers between

@@ -29,6 +29,18 @@ struct Rgb {
     int r, g, b;
 };
 
+// In a forked child: becomes the built program, in the data folder from
+// which the show reads its models, pictures and music.
+[[noreturn]] void ExecTheDemo()
+{
+    const std::string data = std::string(KEL_BINARY_DIR) + "/data";
+    if (chdir(data.c_str()) != 0)
+        _exit(126);
+    const std::string binary = std::string(KEL_BINARY_DIR) + "/demo/quorin";
+    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
 class EndToEnd : public testing::Test {
 protected:
     void SetUp() override
@@ -83,13 +95,7 @@ protected:
             setenv("DISPLAY", displayName.c_str(), 1);
             unsetenv("WAYLAND_DISPLAY");
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            // The show reads its models, pictures and music from here.
-            const std::string data = std::string(KEL_BINARY_DIR) + "/data";
-            if (chdir(data.c_str()) != 0)
-                _exit(126);
-            const std::string binary = std::string(KEL_BINARY_DIR) + "/demo/quorin";
-            execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
+            ExecTheDemo();
         }
     }
 
@@ -275,4 +281,41 @@ TEST_F(EndToEnd, OtherKeysDoNothing)
     const std::string keys = "DISPLAY=" + displayName + " xdotool key a space Return";
     ASSERT_EQ(std::system(keys.c_str()), 0);
     EXPECT_EQ(WaitForExit(1.5), -1000);  // still running
+}
+
+// Without any display the show still plays, off screen, and one line on
+// standard error says how to watch it instead.
+TEST(WithoutADisplay, TheShowPlaysOffScreenAndOneLineSaysHowToWatchIt)
+{
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        dup2(errors[1], STDERR_FILENO);
+        close(errors[0]);
+        ExecTheDemo();
+    }
+    close(errors[1]);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    int status = 0;
+    EXPECT_EQ(waitpid(program, &status, WNOHANG), 0) << "the show ended by itself";
+    kill(program, SIGTERM);
+    ASSERT_EQ(waitpid(program, &status, 0), program);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    std::string said;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = read(errors[0], buffer, sizeof buffer)) > 0)
+        said.append(buffer, static_cast<std::size_t>(got));
+    close(errors[0]);
+    const std::string line =
+        "quorin: no display: the show plays off screen; to watch it, capture it with kelcapture, see the README\n";
+    EXPECT_EQ(said.find(line), 0u) << said;
+    EXPECT_EQ(said.find(line, 1), std::string::npos) << said;
 }

@@ -40,7 +40,7 @@ public:
         record.frames.push_back(frame);
         if (drawn_)
             drawn_(number, static_cast<const unsigned short*>(kelVideo.GetSurfacePointer(kelVideo.backBuffer)));
-        music_.AdvanceOneFrame(false);
+        music_.AdvanceOneFrame();
         kelApp.PumpMessage();
         return long(record.frames.size()) < frames_;
     }

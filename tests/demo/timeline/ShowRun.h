@@ -28,7 +28,7 @@ struct ShowRecord {
 };
 
 // Draws `frames` frames; `drawn` is called after each with its number and
-// the back buffer (5:6:5 pixels, 640 x 480).
+// the back buffer (640 x 480 pixels in the display's layout).
 ShowRecord PlayShow(long frames, const std::function<void(long, const unsigned short*)>& drawn = {});
 
 }  // namespace showtest

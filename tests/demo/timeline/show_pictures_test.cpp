@@ -10,6 +10,7 @@
 
 #include "platform/PngFile.h"
 #include "tests/demo/timeline/ShowRun.h"
+#include "tools/Globals.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ TEST(ShowPictures, ChosenFramesMatchTheirReferencesPixelForPixel)
 {
     const bool update = std::getenv("KEL_UPDATE_REFERENCES") != nullptr;
     std::map<long, platform::RgbImage> frames;
-    showtest::PlayShow(REFERENCES.rbegin()->first + 1, [&](long frame, const unsigned short* pixels) {
+    showtest::PlayShow(REFERENCES.rbegin()->first + 1, [&](long frame, const unsigned short*) {
         if (REFERENCES.count(frame))
-            frames[frame] = platform::RgbFrom565(pixels, 640, 480);
+            frames[frame] = platform::SurfacePicture(kelVideo.backBuffer);
     });
     ASSERT_EQ(frames.size(), REFERENCES.size());
 

@@ -5,87 +5,143 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <random>
-#include <sstream>
+#include <sys/wait.h>
 
+#include "LoaderTestSupport.h"
 #include "apps/KelInfo.h"
 #include "engine/world/World.h"
 #include "platform/MessageBox.h"
 
+// kelinfo on model files that the tests write; the real model files of the
+// shared fixtures are read by kelinfo_fixtures_test.cpp when they are there.
 namespace {
 
-const std::filesystem::path MODELS = std::filesystem::path(KEL_FIXTURES_DIR) / "models";
+using KelInfoFiles = LoaderTest;
 
-std::string ReadText(const std::filesystem::path& path)
+const Bytes SQUARE_3DS = File3DS(Object("Square", TriMesh(SquareMesh())));
+
+const char* const TRIANGLE_ASE = R"(*GEOMOBJECT {
+ *NODE_NAME "Tri"
+ *MESH {
+  *MESH_NUMVERTEX 3
+  *MESH_NUMFACES 1
+  *MESH_VERTEX 0 0 0 0
+  *MESH_VERTEX 1 2 0 0
+  *MESH_VERTEX 2 0 2 0
+  *MESH_FACE 0: A: 0 B: 1 C: 2
+ }
+}
+)";
+
+const char* const TRIANGLE_ASC = R"(Named object: "Tri"
+Tri-mesh, Vertices: 3     Faces: 1
+Vertex list:
+Vertex 0:  X:0 Y:0 Z:0
+Vertex 1:  X:3 Y:0 Z:0
+Vertex 2:  X:0 Y:3 Z:-1
+Face list:
+Face 0:    A:0 B:1 C:2 AB:1 BC:1 CA:1
+)";
+
+std::string SquareSummary(const std::string& file)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return "{\"file\": \"" + file + "\", \"status\": \"ok\", \"meshes\": [{\"name\": \"Square\", \"vertices\": 4, "
+           "\"faces\": 2, \"mapped\": 0, \"bbox\": [0.0, 0.0, 0.0, 1.0, 1.0, 0.0]}]}";
 }
 
-std::vector<std::string> FixtureNames()
+struct ProgramRun {
+    std::string out;
+    int code = -1;
+};
+
+ProgramRun RunProgram(const std::string& path)
 {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(MODELS / "expected"))
-        names.push_back(entry.path().stem().string());  // "box.3ds.json" -> "box.3ds"
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-class KelInfoFixture : public ::testing::TestWithParam<std::string> {};
-
-// The summaries were made independently from the same reading rules; the
-// output matches them to the byte.
-TEST_P(KelInfoFixture, MatchesTheExpectedSummary)
-{
-    std::string expected = ReadText(MODELS / "expected" / (GetParam() + ".json"));
-    while (!expected.empty() && (expected.back() == '\n' || expected.back() == '\r'))
-        expected.pop_back();
-    EXPECT_EQ(RunKelInfo((MODELS / GetParam()).c_str()), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Models, KelInfoFixture, ::testing::ValuesIn(FixtureNames()),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
-
-TEST(KelInfo, TheProgramPrintsOneLineAndExitsZero)
-{
-    std::string command = std::string(KEL_BINARY_DIR "/apps/kelinfo ") + (MODELS / "RotatingCube.3ds").string();
+    ProgramRun run;
+    const std::string command = std::string(KEL_BINARY_DIR "/apps/kelinfo '") + path + "'";
     std::FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
+    if (!pipe)
+        return run;
     char buffer[4096];
     while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    EXPECT_EQ(pclose(pipe), 0);
-    std::string expected = ReadText(MODELS / "expected" / "RotatingCube.3ds.json");
-    EXPECT_EQ(output, expected);
+        run.out += buffer;
+    const int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The program prints one line whatever the file, and exits 0 only when a
+// reader read it.
+TEST_F(KelInfoFiles, TheProgramPrintsOneLineAndExitsWithWhatBecameOfTheFile)
+{
+    const std::string square = Write("square.3ds", SQUARE_3DS);
+    const std::string capitals = Write("SQUARE.3DS", SQUARE_3DS);
+    const std::string other = Write("square.obj", SQUARE_3DS);
+    const struct {
+        std::string path, line;
+        int code;
+    } cases[] = {
+        {square, SquareSummary("square.3ds"), 0},
+        {capitals, SquareSummary("SQUARE.3DS"), 0},
+        {(Dir() / "gone.ase").string(), R"({"file": "gone.ase", "status": "missing", "meshes": []})", 1},
+        {other, R"({"file": "square.obj", "status": "unsupported", "meshes": []})", 1},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunProgram(c.path);
+        EXPECT_EQ(run.out, c.line + "\n") << c.path;
+        EXPECT_EQ(run.code, c.code) << c.path;
+    }
+}
+
+// Capital and mixed-case extensions choose the same reader as lower-case ones.
+TEST_F(KelInfoFiles, TheExtensionChoosesTheReaderWhateverItsCase)
+{
+    const struct {
+        const char* lower;
+        const char* other;
+        Bytes bytes;
+    } cases[] = {
+        {"m.3ds", "m.3DS", SQUARE_3DS},
+        {"m.ase", "m.ASE", TRIANGLE_ASE},
+        {"m.asc", "m.ASC", TRIANGLE_ASC},
+        {"n.ase", "n.aSe", TRIANGLE_ASE},
+    };
+    for (const auto& c : cases) {
+        bool read = false;
+        std::string expected = RunKelInfo(Write(c.lower, c.bytes).c_str(), &read);
+        ASSERT_TRUE(read) << c.lower;
+        EXPECT_NE(expected.find("\"meshes\": [{"), std::string::npos) << expected;
+        expected.replace(expected.find(c.lower), std::strlen(c.lower), c.other);
+        read = false;
+        EXPECT_EQ(RunKelInfo(Write(c.other, c.bytes).c_str(), &read), expected);
+        EXPECT_TRUE(read) << c.other;
+    }
 }
 
 TEST(KelInfo, AMissingFileIsReportedAsMissing)
 {
-    bool found = true;
-    EXPECT_EQ(RunKelInfo("/nonexistent/dir/box.ase", &found),
+    bool read = true;
+    EXPECT_EQ(RunKelInfo("/nonexistent/dir/box.ase", &read),
               "{\"file\": \"box.ase\", \"status\": \"missing\", \"meshes\": []}");
-    EXPECT_FALSE(found);
+    EXPECT_FALSE(read);
 }
 
-TEST(KelInfo, AReaderFatalErrorEndsTheProgramWithItsCode)
+TEST_F(KelInfoFiles, AnExtensionNoReaderTakesIsReportedAsUnsupported)
 {
-    platform::SetMessageBoxesEnabled(false);
-    std::string path = (MODELS / "RotatingCube.3ds").string();
-    std::string upper = (std::filesystem::temp_directory_path() / "kelinfo_upper.3DS").string();
-    std::filesystem::copy_file(path, upper, std::filesystem::copy_options::overwrite_existing);
-    EXPECT_EXIT(RunKelInfo(upper.c_str()), ::testing::ExitedWithCode(24), "Unsupported format : \\.3DS");
-    std::filesystem::remove(upper);
+    for (const char* name : {"box.obj", "box.3ds ", "box.ase.bak", "ab"}) {
+        bool read = true;
+        EXPECT_EQ(RunKelInfo(Write(name, SQUARE_3DS).c_str(), &read),
+                  std::string("{\"file\": \"") + name + "\", \"status\": \"unsupported\", \"meshes\": []}");
+        EXPECT_FALSE(read) << name;
+    }
+}
+
+TEST_F(KelInfoFiles, AReaderFatalErrorEndsTheProgramWithItsCode)
+{
+    // A mesh version below 3 is the 3DS reader's fatal error, code -99.
+    const std::string old = Write("OLD.3DS", File3DS(Object("Square", TriMesh(SquareMesh())), 2));
+    EXPECT_EXIT(RunKelInfo(old.c_str()), ::testing::ExitedWithCode(-99 & 0xFF), "3DS Format version not supported");
 }
 
 TEST(KelInfo, NamesAreEscapedAsLatinOne)

@@ -1,10 +1,32 @@
+#include <cstdlib>
+#include <string>
+
 #include "PlatformFixture.h"
 #include "platform/GlFunctions.h"
 #include "platform/GlSurface.h"
 
+// Both display layouts travel to the GPU and back: 5:5:5 (the default) and
+// 5:6:5 (asked for through the environment before the display is made).
+struct Layout {
+    const char* name;
+    const char* asked;
+    std::uint16_t red;     // pure red
+    std::uint32_t values;  // distinct pixel values: 2 to the number of bits used
+};
+
+class GpuTransfer : public PlatformTest, public testing::WithParamInterface<Layout> {
+protected:
+    void SetUp() override
+    {
+        setenv(platform::DISPLAY_FORMAT_VARIABLE, GetParam().asked, 1);
+        PlatformTest::SetUp();
+    }
+};
+
 // The way a hardware renderer uses a surface: draw into its framebuffer in
-// the window's context, mark it, and copy it on to the back buffer.
-TEST_F(PlatformTest, GpuDrawnPixelsReachMemoryOnLockTopRowFirst)
+// the window's context, mark it, and copy it on to the back buffer. The
+// drawing's alpha never reaches memory.
+TEST_P(GpuTransfer, GpuDrawnPixelsReachMemoryOnLockTopRowFirst)
 {
     ASSERT_TRUE(platform::MakeGlContextCurrent());
     platform::Surface* target = Offscreen(64, 32);
@@ -24,11 +46,35 @@ TEST_F(PlatformTest, GpuDrawnPixelsReachMemoryOnLockTopRowFirst)
     platform::MarkSurfaceDrawnOnGpu(target);
 
     const std::uint16_t* pixels = Bits(target);
-    EXPECT_EQ(pixels[0], 0xF800);
-    EXPECT_EQ(pixels[15 * 64 + 63], 0xF800);
+    EXPECT_EQ(pixels[0], GetParam().red);
+    EXPECT_EQ(pixels[15 * 64 + 63], GetParam().red);
     EXPECT_EQ(pixels[16 * 64], 0);  // untouched memory content was uploaded first
     EXPECT_EQ(pixels[31 * 64 + 63], 0);
 }
+
+// Every pixel value of the layout goes up to the GPU and comes back unchanged.
+TEST_P(GpuTransfer, EveryPixelValueSurvivesTheRoundTrip)
+{
+    ASSERT_TRUE(platform::MakeGlContextCurrent());
+    const std::uint32_t values = GetParam().values;
+    platform::Surface* s = Offscreen(256, int(values / 256));
+    std::uint16_t* bits = Bits(s);
+    for (std::uint32_t i = 0; i < values; ++i)
+        bits[i] = std::uint16_t(i);
+    ASSERT_NE(platform::SurfaceTexture(s), 0u);  // sent
+    platform::MarkSurfaceDrawnOnGpu(s);          // and read back on the next lock
+    bits = Bits(s);
+    std::uint32_t changed = 0;
+    for (std::uint32_t i = 0; i < values; ++i)
+        changed += bits[i] != i;
+    EXPECT_EQ(changed, 0u);
+    platform::ReleaseSurface(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GpuTransfer,
+                         testing::Values(Layout{"Rgb555", "555", 0x7C00, 1u << 15},
+                                         Layout{"Rgb565", "565", 0xF800, 1u << 16}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlatformTest, BlitOfAGpuSurfaceIntoTheBackBufferStaysOnTheGpuUntilLocked)
 {

@@ -1,3 +1,5 @@
+#include <bit>
+
 #include "PlatformFixture.h"
 #include "platform/DeviceContext.h"
 
@@ -14,10 +16,14 @@ TEST_F(PlatformTest, TextIsDrawnInItsColourOverTheSurfaceAndClipped)
     ASSERT_EQ(platform::DrawText(dc, -500, -500, "far away", 8), 0);
     platform::ReleaseSurfaceDC(s, dc);
 
+    platform::SurfaceDesc desc;
+    ASSERT_EQ(platform::GetSurfaceDesc(s, &desc), 0);
+    const platform::PixelFormat& f = desc.pixelFormat;
     int red = 0, other = 0;
     for (int i = 0; i < 64 * 24; ++i) {
-        const int r = bits[i] >> 11, g = (bits[i] >> 5) & 63, b = bits[i] & 31;
-        if (r > 24 && g == 0 && b == 0)
+        const unsigned r = (bits[i] & f.redMask) >> std::countr_zero(f.redMask);  // 0..31 in both layouts
+        const bool g = bits[i] & f.greenMask, b = bits[i] & f.blueMask;
+        if (r > 24 && !g && !b)
             ++red;
         else if (g != 0 || b != 0)
             ++other;

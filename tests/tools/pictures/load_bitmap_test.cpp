@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -23,9 +24,13 @@ protected:
         kelVideo.SetMode(640, 480);
     }
 
-    static std::uint16_t Rgb565(int r, int g, int b)
+    // An 8-bit colour as a pixel of the display's layout: the top bits of
+    // each channel.
+    static std::uint16_t DisplayPixel(int r, int g, int b)
     {
-        return static_cast<std::uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+        const int greenBits = std::popcount(kelVideo.greenMask);
+        return static_cast<std::uint16_t>(((r >> 3) << kelVideo.redShift) |
+                                          ((g >> (8 - greenBits)) << kelVideo.greenShift) | (b >> 3));
     }
 
     // A picture whose colour tells where a pixel came from: red = x, green = y.
@@ -66,7 +71,7 @@ TEST_F(LoadBitmapTest, A24BitPictureFillsALargerSurfaceScaledUp)
     int wrong = 0;
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
-            wrong += pixels[y * 256 + x] != Rgb565((x / 4) * 4, (y / 4) * 4, 200);
+            wrong += pixels[y * 256 + x] != DisplayPixel((x / 4) * 4, (y / 4) * 4, 200);
     EXPECT_EQ(wrong, 0);
 }
 
@@ -81,7 +86,7 @@ TEST_F(LoadBitmapTest, An8BitPictureIsScaledDownAndConvertedFromItsPalette)
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             const int index = x * 16 + y;
-            wrong += pixels[y * 8 + x] != Rgb565(index, 255 - index, 64);
+            wrong += pixels[y * 8 + x] != DisplayPixel(index, 255 - index, 64);
         }
     EXPECT_EQ(wrong, 0);
 }
@@ -91,8 +96,8 @@ TEST_F(LoadBitmapTest, TheBackgroundPictureGoesIntoScreen1)
     const auto path = SaveGradient("sky.bmp", 32, 24, SDL_PIXELFORMAT_BGR24, 1);
     kelVideo.LoadBitmap(kelVideo.screen1, path.c_str());
     const auto* pixels = static_cast<const std::uint16_t*>(kelVideo.screen1Bits);
-    EXPECT_EQ(pixels[0], Rgb565(0, 0, 200));
-    EXPECT_EQ(pixels[479 * 640 + 639], Rgb565(31 * 4, 23 * 4, 200));
+    EXPECT_EQ(pixels[0], DisplayPixel(0, 0, 200));
+    EXPECT_EQ(pixels[479 * 640 + 639], DisplayPixel(31 * 4, 23 * 4, 200));
 }
 
 TEST_F(LoadBitmapTest, FailuresEndWithTheirCodes)

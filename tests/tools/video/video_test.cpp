@@ -1,7 +1,10 @@
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "VideoTestSupport.h"
+#include "platform/Display.h"
 #include "platform/Surfaces.h"
 
 namespace {
@@ -56,25 +59,42 @@ TEST_F(VideoTest, SetModeWithoutVideoSetsSizesClipAndMaximaOnly)
     kelVideo.PlotLine(0, 0, 10, 10, 0xFFFF);
 }
 
-TEST_F(VideoTest, SetModeTakesTheDisplayFormatAndMakesTheStandardSurfaces)
+// The display is 5:5:5 unless the environment asks for 5:6:5; the shifts are
+// counted from whichever masks the primary surface has.
+struct DisplayLayout {
+    const char* name;
+    const char* asked;  // the environment variable's value, or none
+    unsigned redMask, greenMask;
+    int redShift;
+    unsigned white;     // (31, 31, 31) packed
+};
+
+class DisplayFormat : public VideoTest, public testing::WithParamInterface<DisplayLayout> {};
+
+TEST_P(DisplayFormat, SetModeTakesItAndMakesTheStandardSurfaces)
 {
+    const DisplayLayout layout = GetParam();
+    if (layout.asked)
+        setenv(platform::DISPLAY_FORMAT_VARIABLE, layout.asked, 1);
+    else
+        unsetenv(platform::DISPLAY_FORMAT_VARIABLE);
     StartVideo();
     ASSERT_NE(kelVideo.window, nullptr);
     EXPECT_EQ(kelVideo.driver, nullptr);
     EXPECT_EQ(kelVideo.frameBytes, 614400);
     EXPECT_EQ(kelVideo.clipMaxX, 639);
     EXPECT_EQ(kelVideo.clipMaxY, 479);
-    EXPECT_EQ(kelVideo.redMask, 0xF800u);
-    EXPECT_EQ(kelVideo.greenMask, 0x07E0u);
+    EXPECT_EQ(kelVideo.redMask, layout.redMask);
+    EXPECT_EQ(kelVideo.greenMask, layout.greenMask);
     EXPECT_EQ(kelVideo.blueMask, 0x001Fu);
-    EXPECT_EQ(kelVideo.redShift, 11);
+    EXPECT_EQ(kelVideo.redShift, layout.redShift);
     EXPECT_EQ(kelVideo.greenShift, 5);
     EXPECT_EQ(kelVideo.blueShift, 0);
-    EXPECT_EQ(kelVideo.displayRedShift, 11);
-    EXPECT_EQ(kelVideo.displayRedMask, 0xF800u);
+    EXPECT_EQ(kelVideo.displayRedShift, layout.redShift);
+    EXPECT_EQ(kelVideo.displayRedMask, layout.redMask);
     EXPECT_EQ(kelVideo.maxG, 31);
-    // White packs to 0xFBFF: green stops at 31 of its 63.
-    EXPECT_EQ((31u << kelVideo.redShift) + (31u << kelVideo.greenShift) + 31u, 0xFBFFu);
+    // On 5:6:5 white packs to 0xFBFF: green stops at 31 of its 63.
+    EXPECT_EQ((31u << kelVideo.redShift) + (31u << kelVideo.greenShift) + 31u, layout.white);
 
     ASSERT_NE(kelVideo.primary, nullptr);
     ASSERT_NE(kelVideo.backBuffer, nullptr);
@@ -85,6 +105,29 @@ TEST_F(VideoTest, SetModeTakesTheDisplayFormatAndMakesTheStandardSurfaces)
     // The chain was cleared at mode set.
     EXPECT_EQ(BackBufferPixel(320, 240), 0);
     EXPECT_EQ(PrimaryPixel(639, 479), 0);
+    // Surfaces made later are in the display's format too.
+    platform::SurfaceDesc desc;
+    ASSERT_EQ(platform::GetSurfaceDesc(kelVideo.CreateSurface(8, 8, nullptr), &desc), 0);
+    EXPECT_EQ(desc.pixelFormat.redMask, layout.redMask);
+    EXPECT_EQ(desc.pixelFormat.greenMask, layout.greenMask);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, DisplayFormat,
+                         testing::Values(DisplayLayout{"Default", nullptr, 0x7C00, 0x03E0, 10, 0x7FFF},
+                                         DisplayLayout{"Asked555", "555", 0x7C00, 0x03E0, 10, 0x7FFF},
+                                         DisplayLayout{"Asked565", "565", 0xF800, 0x07E0, 11, 0xFBFF}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(VideoTest, AnUnknownDisplayFormatIsNamedOnStandardError)
+{
+    setenv(platform::DISPLAY_FORMAT_VARIABLE, "16bit", 1);
+    testing::internal::CaptureStderr();
+    StartVideo();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(std::string(platform::DISPLAY_FORMAT_VARIABLE) + "=16bit is neither 555 nor 565"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(kelVideo.redMask, 0x7C00u);
 }
 
 TEST_F(VideoTest, SetBackBufferCountStoresZeroForNegatives)

@@ -21,6 +21,7 @@
 
 #include "bench/support/StandardScene.h"
 #include "engine/render/software/SoftwareRenderer.h"
+#include "platform/PngFile.h"
 #include "tools/Globals.h"
 
 namespace {
@@ -75,22 +76,14 @@ BENCHMARK(WithPresent)->Unit(benchmark::kMillisecond);
 
 void WriteFrame(const char* path)
 {
-    kelVideo.LockBackBuffer();
-    const auto* pixels = static_cast<const std::uint16_t*>(kelVideo.backBits);
+    const platform::RgbImage frame = platform::SurfacePicture(kelVideo.backBuffer);
     std::FILE* file = std::fopen(path, "wb");
-    if (file && pixels) {
-        std::fprintf(file, "P6\n%d %d\n255\n", kelVideo.width, kelVideo.height);
-        for (int i = 0; i < kelVideo.width * kelVideo.height; ++i) {
-            const unsigned p = pixels[i];
-            const unsigned char rgb[3] = {static_cast<unsigned char>((p >> 11) << 3),
-                                          static_cast<unsigned char>(((p >> 5) & 63) << 2),
-                                          static_cast<unsigned char>((p & 31) << 3)};
-            std::fwrite(rgb, 1, 3, file);
-        }
+    if (file && frame.width > 0) {
+        std::fprintf(file, "P6\n%d %d\n255\n", frame.width, frame.height);
+        std::fwrite(frame.rgb.data(), 1, frame.rgb.size(), file);
     }
     if (file)
         std::fclose(file);
-    kelVideo.UnlockBackBuffer();
 }
 
 }  // namespace

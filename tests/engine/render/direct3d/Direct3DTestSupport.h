@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/render/direct3d/Direct3DRenderer.h"
 #include "engine/scene/Lights.h"
 #include "engine/scene/Mesh.h"
+#include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "platform/Surfaces.h"
 #include "tools/Globals.h"
@@ -41,8 +43,10 @@ protected:
             platform::ReleaseSurface(s);
     }
 
+    // On a 5:6:5 display: the pictures below are measured in its steps.
     static void StartVideo()
     {
+        setenv(platform::DISPLAY_FORMAT_VARIABLE, "565", 1);
         kelApp.Init(0, nullptr);
         kelVideo.SelectDriver(1);
         kelVideo.SetMode(640, 480);

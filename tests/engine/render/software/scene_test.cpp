@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -16,6 +17,7 @@
 #include "SoftwareFrame.h"
 #include "bench/support/StandardScene.h"
 #include "engine/render/software/SoftwareRenderer.h"
+#include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "tools/Globals.h"
 
@@ -69,6 +71,8 @@ TEST(SoftwareScene, LitTexturedSphereAndCubeOverBackground)
         return (std::uint32_t(20 + y * 4) << 16) | (std::uint32_t(40 + y * 5) << 8) | std::uint32_t(120 + x * 3);
     }));
 
+    // A 5:6:5 display, as the reference was drawn on.
+    setenv(platform::DISPLAY_FORMAT_VARIABLE, "565", 1);
     kelVideo.Init(0, nullptr);
     kelVideo.SelectDriver(1);
     kelVideo.SetMode(SCREEN_W, SCREEN_H);
