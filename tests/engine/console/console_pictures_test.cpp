@@ -75,14 +75,11 @@ void StartVideo()
     kelVideo.SetMode(W, H);
 }
 
-// The back buffer as the screen would show it, 5:6:5.
-std::vector<std::uint16_t> BackBuffer()
+// The back buffer as the screen would show it, in the display's own layout.
+platform::RgbImage BackBuffer()
 {
-    platform::SurfaceDesc desc;
-    EXPECT_EQ(platform::LockSurface(kelVideo.backBuffer, &desc), 0);
-    const auto* pixels = static_cast<const std::uint16_t*>(desc.bits);
-    std::vector<std::uint16_t> frame(pixels, pixels + W * H);
-    platform::UnlockSurface(kelVideo.backBuffer);
+    platform::RgbImage frame = platform::SurfacePicture(kelVideo.backBuffer);
+    EXPECT_EQ(frame.width, W);
     return frame;
 }
 
@@ -92,8 +89,7 @@ TEST(ConsolePictures, SoftwareRendererMatchesItsReferenceExactly)
     SoftwareRenderer renderer;
     ConsoleScene scene(&renderer);
     scene.DrawWithConsole();
-    const std::vector<std::uint16_t> frame = BackBuffer();
-    EXPECT_EQ(CompareWithGolden("console_open", frame.data(), W, H), "");
+    EXPECT_EQ(CompareWithGolden("console_open", BackBuffer()), "");
 }
 
 // The demo's renderer on Mesa under the virtual X server, against a picture
@@ -110,8 +106,7 @@ TEST(ConsolePictures, DemosRendererIsCloseToItsReference)
         ConsoleScene scene(renderer.get());
         scene.DrawWithConsole();
     }
-    const std::vector<std::uint16_t> frame = BackBuffer();
-    const platform::RgbImage actual = platform::RgbFrom565(frame.data(), W, H);
+    const platform::RgbImage actual = BackBuffer();
     const std::string reference = std::string(KEL_SOURCE_DIR) + "/tests/engine/console/reference/console_direct3d.png";
     const char* update = std::getenv("KEL_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {

@@ -16,7 +16,12 @@ std::string GoldenPath(const std::string& name)
 
 std::string CompareWithGolden(const std::string& name, const std::uint16_t* pixels, int width, int height)
 {
-    const platform::RgbImage actual = platform::RgbFrom565(pixels, width, height);
+    return CompareWithGolden(name, platform::RgbFrom565(pixels, width, height));
+}
+
+std::string CompareWithGolden(const std::string& name, const platform::RgbImage& actual)
+{
+    const int width = actual.width, height = actual.height;
     const char* update = std::getenv("KEL_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         std::filesystem::create_directories(std::filesystem::path(GoldenPath(name)).parent_path());

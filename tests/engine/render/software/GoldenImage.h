@@ -1,6 +1,5 @@
 #pragma once
-// Frames of 16-bit 5:6:5 pixels compared with the reference pictures kept next
-// to the tests.
+// Frames compared with the reference pictures kept next to the tests.
 #include <cstdint>
 #include <string>
 
@@ -10,4 +9,6 @@
 // environment the reference is (re)written instead. On a mismatch the frame is
 // written to <build>/golden-actual/<name>.png and the message says where and
 // how many pixels differ; an empty message means a match.
+std::string CompareWithGolden(const std::string& name, const platform::RgbImage& actual);
+// The same for a frame of 16-bit 5:6:5 pixels.
 std::string CompareWithGolden(const std::string& name, const std::uint16_t* pixels, int width, int height);
