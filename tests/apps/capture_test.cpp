@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -37,35 +39,29 @@ Outcome Capture(const std::string& arguments)
     return run;
 }
 
-struct ScratchDir {
-    fs::path path = fs::temp_directory_path() / ("kelcapture-" + std::to_string(getpid()));
-    ScratchDir() { fs::remove_all(path); }
-    ~ScratchDir() { fs::remove_all(path); }
-};
-
 bool HaveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
 
 }  // namespace
 
 TEST(Capture, KeepsEveryKthFrameAndTheSoundOfEveryFrameDrawn)
 {
-    ScratchDir dir;
-    const Outcome run = Capture("--out '" + dir.path.string() + "' --frames 30 --every 7 --video");
+    TempFolder dir{"kelcapture"};
+    const Outcome run = Capture("--out '" + dir.Path().string() + "' --frames 30 --every 7 --video");
     ASSERT_EQ(run.code, 0) << run.out;
     EXPECT_NE(run.out.find("scene 1 begins at frame 0\n"), std::string::npos) << run.out;
 
     for (int frame = 0; frame < 30; ++frame) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%05d.png", frame);
-        EXPECT_EQ(fs::exists(dir.path / name), frame % 7 == 0) << name;
+        EXPECT_EQ(fs::exists(dir.Path() / name), frame % 7 == 0) << name;
     }
     // Half a second of 16-bit stereo at 44100 Hz after the 44-byte header.
-    EXPECT_EQ(fs::file_size(dir.path / "sound.wav"), 44u + 22050u * 4u);
+    EXPECT_EQ(fs::file_size(dir.Path() / "sound.wav"), 44u + 22050u * 4u);
 
     // The video needs Debian's ffmpeg, which the project's set-up installs.
     ASSERT_TRUE(HaveFfmpeg());
-    ASSERT_TRUE(fs::exists(dir.path / "show.mp4"));
-    EXPECT_GT(fs::file_size(dir.path / "show.mp4"), 1000u);
+    ASSERT_TRUE(fs::exists(dir.Path() / "show.mp4"));
+    EXPECT_GT(fs::file_size(dir.Path() / "show.mp4"), 1000u);
 }
 
 TEST(Capture, RefusesWhatItCannotDo)

@@ -13,6 +13,7 @@
 #include "apps/KelInfo.h"
 #include "engine/world/World.h"
 #include "platform/MessageBox.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -82,10 +83,10 @@ TEST(KelInfo, AReaderFatalErrorEndsTheProgramWithItsCode)
 {
     platform::SetMessageBoxesEnabled(false);
     std::string path = (MODELS / "RotatingCube.3ds").string();
-    std::string upper = (std::filesystem::temp_directory_path() / "kelinfo_upper.3DS").string();
+    TempFolder folder{"kelinfo"};
+    std::string upper = folder.File("upper.3DS");
     std::filesystem::copy_file(path, upper, std::filesystem::copy_options::overwrite_existing);
     EXPECT_EXIT(RunKelInfo(upper.c_str()), ::testing::ExitedWithCode(24), "Unsupported format : \\.3DS");
-    std::filesystem::remove(upper);
 }
 
 TEST(KelInfo, NamesAreEscapedAsLatinOne)
