@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Direct3DTestSupport.h"
-#include "platform/RecordingBackend3D.h"
+#include "support/RecordingBackend3D.h"
 #include "platform/SurfaceImpl.h"
 
 using namespace platform;

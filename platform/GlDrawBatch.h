@@ -1,0 +1,42 @@
+#pragma once
+// Vertices of consecutive draws that share every state, sent to OpenGL in one
+// draw: the result is the same as one draw per call, and the driver's cost
+// per call goes.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Device3DTypes.h"
+#include "platform/GlDrawProgram.h"
+#include "platform/GlEnums.h"
+#include "platform/GlFunctions.h"
+#include "platform/GlRenderTarget.h"
+
+namespace platform::gl3d {
+
+// Everything a draw depends on besides its vertices.
+struct DrawState {
+    std::uint32_t cull = CULL_CCW;
+    bool zEnable = false, zWrite = true, blend = false, perspective = false, dither = true, specular = false;
+    std::uint32_t zFunc = CMP_LESSEQUAL, srcBlend = BLEND_ONE, destBlend = BLEND_ZERO;
+    std::uint32_t minFilter = FILTER_POINT, magFilter = FILTER_POINT;
+    Texture3D* texture = nullptr;
+    bool operator==(const DrawState&) const = default;
+};
+
+class DrawBatch {
+public:
+    // False when the primitive draws in another mode than the vertices held:
+    // they must be drawn first.
+    bool Takes(PrimitiveType type) const { return vertices_.empty() || DrawMode(type) == mode_; }
+    // The primitive's whole points, lines or triangles; strips as segments.
+    void Add(PrimitiveType type, const TLVertex* vertices, int count);
+    // Draws what is held into the target with the state and the viewport's
+    // scissor (none: the whole target), and empties the batch.
+    void Draw(const DrawProgram& program, RenderTarget* target, const DrawState& state, const ViewportDesc* scissor);
+
+private:
+    std::vector<TLVertex> vertices_;
+    GLenum mode_ = GL_TRIANGLES;
+};
+
+}  // namespace platform::gl3d
