@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Surface.h"
 #include "platform/SurfaceTypes.h"
+#include "tools/KelSurface.h"
 
 namespace platform {
 struct Display;
@@ -8,8 +8,6 @@ struct Window;
 struct Instance;
 class Direct3D;
 }  // namespace platform
-
-using KelSurface = platform::Surface;
 
 // The one global video object: display, standard surfaces, flip chain and the
 // working colour format that the engine packs every colour with. When

@@ -2,6 +2,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/render/ColourFormat.h"
 #include "engine/render/software/PixelRules.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "engine/render/software/TriangleWalk.h"
@@ -22,8 +23,9 @@ inline bool CurrentFrame(int* depth, int* mark, FrameTarget* out)
 
 inline ChannelMasks CurrentMasks()
 {
-    return ChannelMasks{static_cast<int>(kelVideo.redMask), static_cast<int>(kelVideo.greenMask),
-                        static_cast<int>(kelVideo.blueMask), kelVideo.redShift, kelVideo.greenShift};
+    const ColourFormat format = WorkingColourFormat();
+    return ChannelMasks{static_cast<int>(format.redMask), static_cast<int>(format.greenMask),
+                        static_cast<int>(format.blueMask), format.redShift, format.greenShift};
 }
 
 // What every triangle fill needs of the frame, its colour format and the
