@@ -170,7 +170,7 @@ int KelVideo::ClipLine(int* x1, int* y1, int* x2, int* y2)
 
 void KelVideo::PlotLine(int x1, int y1, int x2, int y2, unsigned short colour)
 {
-    if (videoDisabled == 1 || mode != 2 || !backBits)
+    if (videoDisabled == 1 || mode != VideoMode::DirectDraw || !backBits)
         return;
     if (!ClipLine(&x1, &y1, &x2, &y2))
         return;

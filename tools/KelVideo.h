@@ -9,6 +9,13 @@ struct Instance;
 class Direct3D;
 }  // namespace platform
 
+// What the video object draws with, under the mode numbers it keeps.
+enum class VideoMode : int {
+    DirectDraw = 2,  // the renderer draws every pixel into the display's surfaces
+    Glide = 4,
+    Direct3D = 8,
+};
+
 // The one global video object: display, standard surfaces, flip chain and the
 // working colour format that the engine packs every colour with. When
 // `videoDisabled` is 1 every operation returns at once (those with a surface
@@ -66,7 +73,7 @@ public:
     char className[256];
     char windowTitle[256];
     int videoDisabled = 0;
-    int mode = 2;             // 2 DirectDraw-style software drawing, 4 Glide, 8 Direct3D
+    VideoMode mode = VideoMode::DirectDraw;
     int backBufferCount = 3;
     platform::Instance* instance = nullptr;
     const platform::DriverId* driver = nullptr;  // none = the primary display

@@ -97,7 +97,7 @@ TEST_F(Direct3DCallsTest, InitOpensTheDeviceInOrderWithTheSoftwareDeviceWhenNoHa
     EXPECT_EQ(r.GetFarZ(), 4000);
     EXPECT_EQ(r.GetMinX() + r.GetMinY() + r.GetNearZ(), 0);
     EXPECT_EQ(r.currentTexture, -1);
-    EXPECT_EQ(kelVideo.mode, 8);
+    EXPECT_EQ(kelVideo.mode, VideoMode::Direct3D);
     EXPECT_EQ(kelVideo.redShift, 16);
     EXPECT_EQ(kelVideo.greenShift, 8);
     EXPECT_EQ(kelVideo.maxG, 255);

@@ -40,7 +40,7 @@ protected:
     void Open(int width, int height)
     {
         kelVideo.videoDisabled = 1;
-        kelVideo.mode = 2;
+        kelVideo.mode = VideoMode::DirectDraw;
         UseColourFormat565(width, height);
         frame.assign(std::size_t(width) * height, 0);
         kelVideo.backBits = frame.data();
