@@ -10,7 +10,7 @@
 #include <random>
 #include <sstream>
 
-#include "apps/KelInfo.h"
+#include "apps/ModelSummary.h"
 #include "engine/world/World.h"
 #include "platform/MessageBox.h"
 #include "support/TempFolder.h"
