@@ -57,12 +57,9 @@ struct IntVector<32> {
 };
 template <int N>
 using WalkValues = typename IntVector<(N + 1 <= 4 ? 16 : 32)>::Type;
-// Eight-lane values pass only between the walk's own inline functions, never
-// between separately built code, so GCC's note that AVX builds would pass
-// them differently concerns none of their users. The note is raised where a
-// template is used, so it stays off for the rest of every file that includes
-// the walk.
-#pragma GCC diagnostic ignored "-Wpsabi"
+// Vectors go into and out of functions by reference: passed or returned by
+// value, an eight-lane one would take another path in builds with AVX, which
+// GCC warns about.
 
 // One positive divisor, looked up once and applied to many dividends: a span
 // or an edge divides all its attributes by the same width or height.
@@ -86,15 +83,17 @@ public:
         return static_cast<int>((q ^ sign) - sign);
     }
 
-    // Every lane divided as above.
+    // Every lane of `dividends` divided as above, into `quotients`.
     template <class V>
-    V Divide(V a) const
+    void DivideLanes(const V& dividends, V& quotients) const
     {
         constexpr int lanes = sizeof(V) / sizeof(int);
+        V a = dividends;
         if (divisor >= DIVIDE_TABLE_SIZE) {
             for (int i = 0; i < lanes; ++i)
                 a[i] /= divisor;
-            return a;
+            quotients = a;
+            return;
         }
 #if defined(__SSE2__)
         // Four lanes at a time: the 32 x 32 -> 64-bit multiply takes lanes 0
@@ -114,12 +113,11 @@ public:
             value = _mm_sub_epi32(_mm_xor_si128(quotient, sign), sign);
             std::memcpy(reinterpret_cast<int*>(&a) + at, &value, sizeof(value));
         }
-        return a;
 #else
         for (int i = 0; i < lanes; ++i)
             a[i] = Divide(a[i]);
-        return a;
 #endif
+        quotients = a;
     }
 
 private:
@@ -205,8 +203,9 @@ EdgeValues<N> StartAt(const Corner<N>& c)
 template <int N>
 EdgeValues<N> SlopeOf(const Corner<N>& upper, const Corner<N>& lower)
 {
-    const Divisor rows(lower.y - upper.y);
-    return EdgeValues<N>{rows.Divide((lower.v - upper.v) << 16)};
+    EdgeValues<N> slope;
+    Divisor(lower.y - upper.y).DivideLanes((lower.v - upper.v) << 16, slope.v);
+    return slope;
 }
 
 // Columns xl to xr of one row: the depth test and the rule at each pixel,
@@ -266,7 +265,8 @@ inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N
         return;
     }
     // Lane 0, x, is divided along and not used.
-    const WalkValues<N> steps = Divisor(xr - xl).Divide(right.v - left.v);
+    WalkValues<N> steps;
+    Divisor(xr - xl).DivideLanes(right.v - left.v, steps);
     int value[N];
     int step[N];
     #pragma GCC unroll 8
