@@ -4,6 +4,7 @@
 // carries) and a pixel rule; everything here is 32-bit integer arithmetic in
 // signed 16.16 fixed point.
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -208,10 +209,32 @@ EdgeValues<N> SlopeOf(const Corner<N>& upper, const Corner<N>& lower)
     return slope;
 }
 
+// What the walk asks of a pixel rule (the eight fills' rules, PixelRules.h):
+// N, the attributes it interpolates, depth first (with x, at most eight
+// lanes); Additive, whether it adds to the frame instead of covering it (it
+// then writes no depth and keeps the additive guard); Textured, whether
+// attributes 1 and 2 are coordinates on its `texture`, which tells whether a
+// span stays on the picture; and Colour, the pixel it writes from the values
+// at that pixel and the pixel already there, with OnPicture true when the
+// coordinates are known to lie on the picture.
+template <class Rule>
+concept TexturedPixelRule = requires(const Rule& rule, int u, int v, int uStep, int vStep, int steps) {
+    { rule.texture.Holds(u, v, uStep, vStep, steps) } -> std::same_as<bool>;
+};
+
+template <class Rule>
+concept PixelRule = requires(const Rule& rule, const int* values, std::uint16_t pixel) {
+    requires Rule::N >= 1 && Rule::N + 1 <= 8;
+    { Rule::Additive } -> std::convertible_to<bool>;
+    { Rule::Textured } -> std::convertible_to<bool>;
+    { rule.template Colour<false>(values, pixel) } -> std::same_as<std::uint16_t>;
+    { rule.template Colour<true>(values, pixel) } -> std::same_as<std::uint16_t>;
+} && (!Rule::Textured || TexturedPixelRule<Rule>);
+
 // Columns xl to xr of one row: the depth test and the rule at each pixel,
 // the values stepped after each. OnPicture: the span's texture coordinates
 // are known to stay on the picture, so the rule's fetches need no limits.
-template <bool OnPicture, class Rule>
+template <bool OnPicture, PixelRule Rule>
 inline void DrawPixels(const FrameTarget& frame, int row, int xl, int xr, int* value, const int* step,
                        const Rule& rule)
 {
@@ -243,7 +266,7 @@ inline void DrawPixels(const FrameTarget& frame, int row, int xl, int xr, int* v
 // One row between the two sides, both end columns included. The rule's
 // Additive flag picks the depth behaviour; its Colour gives the pixel from
 // the interpolated values and the pixel already there.
-template <class Rule>
+template <PixelRule Rule>
 inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N>& left,
                      const EdgeValues<Rule::N>& right, const Rule& rule)
 {
@@ -296,7 +319,7 @@ inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N
 // one step past the last row, ready for the next half.
 // Kept out of line: each triangle calls it twice, and inlined copies leave
 // the pixel loop short of registers.
-template <class Rule>
+template <PixelRule Rule>
 [[gnu::noinline]] void DrawHalf(const FrameTarget& frame, int first, int last, EdgeValues<Rule::N>& left,
                      EdgeValues<Rule::N>& right, const EdgeValues<Rule::N>& leftStep,
                      const EdgeValues<Rule::N>& rightStep, const Rule& rule)
@@ -321,7 +344,7 @@ template <class Rule>
 
 // The whole triangle. The corners arrive in face order and are sorted here.
 // Corners are exchanged whole, row and values together.
-template <class Rule>
+template <PixelRule Rule>
 void WalkTriangle(const FrameTarget& frame, Corner<Rule::N>* c, const Rule& rule)
 {
     constexpr int N = Rule::N;
