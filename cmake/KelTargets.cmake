@@ -1,9 +1,14 @@
 # kel_library(NAME DIR... LINK libs...): a static library of every .cpp in the
 # given folders (not recursive), with the project root on the include path.
+# Every folder named must exist: a misspelt one would otherwise leave its
+# sources out without a word.
 function(kel_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;LINK" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIRS})
+    if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "kel_library(${name}): there is no folder ${dir}")
+    endif()
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
