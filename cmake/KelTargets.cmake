@@ -37,6 +37,16 @@ function(kel_test name)
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()
 
+# kel_bench(NAME SOURCES... LINK libs...): one benchmark program, built into
+# <build>/bench, where `make bench` runs every bench_* it finds.
+function(kel_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
 # kel_add_subdirs(): adds every sub-folder that has a CMakeLists.txt, so that
 # each area of tests and benchmarks owns its own folder.
 function(kel_add_subdirs)
