@@ -13,6 +13,14 @@ Backend3D* testBackend = nullptr;
 
 }  // namespace
 
+Texture3D* SurfaceTextures::Of(Surface* surface)
+{
+    std::unique_ptr<Texture3D>& texture = textures_[surface];
+    if (!texture)
+        texture = std::make_unique<Texture3D>(Texture3D{surface});
+    return texture.get();
+}
+
 void SetBackend3D(Backend3D* backend) { testBackend = backend; }
 
 int QueryDirect3D(Display* display, Direct3D** out)

@@ -9,6 +9,8 @@
 //
 // Every result is 0 on success and negative on failure, as with surfaces.
 #include <cstdint>
+#include <map>
+#include <memory>
 
 #include "platform/Device3DTypes.h"
 #include "platform/DeviceContext.h"
@@ -105,6 +107,16 @@ public:
 
 protected:
     ~Direct3D() = default;
+};
+
+// What a back-end's QueryTexture hands out: one texture per surface, made at
+// the first query, for as long as the table lives.
+class SurfaceTextures {
+public:
+    Texture3D* Of(Surface* surface);
+
+private:
+    std::map<Surface*, std::unique_ptr<Texture3D>> textures_;
 };
 
 // Opens the 3-D interface of a display: null when the display has no 3-D

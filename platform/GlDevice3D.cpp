@@ -84,7 +84,7 @@ struct GlShared {
     // Materials live as long as the process's device does.
     std::vector<std::unique_ptr<GlMaterial>> materials;
     std::map<Surface*, Surface*> attachments;
-    std::map<Surface*, std::unique_ptr<Texture3D>> textures;
+    SurfaceTextures textures;
     std::map<Surface*, std::pair<std::uint32_t, std::uint32_t>> colourKeys;
 
     // Mesa's llvmpipe and softpipe (and the old swrast) rasterise on the processor.
@@ -377,10 +377,7 @@ public:
     {
         if (!surface || !out || !(surface->caps & CAPS_TEXTURE) || !(surface->format.flags & PIXEL_RGB))
             return PLATFORM_FAILED;
-        std::unique_ptr<Texture3D>& texture = shared_.textures[surface];
-        if (!texture)
-            texture = std::make_unique<Texture3D>(Texture3D{surface});
-        *out = texture.get();
+        *out = shared_.textures.Of(surface);
         return PLATFORM_OK;
     }
 

@@ -196,10 +196,7 @@ public:
     {
         if (!log_.Record("QueryTexture", {}, surface))
             return FAILED;
-        std::unique_ptr<Texture3D>& texture = log_.textures_[surface];
-        if (!texture)
-            texture = std::make_unique<Texture3D>(Texture3D{surface});
-        *out = texture.get();
+        *out = log_.textures_.Of(surface);
         return PLATFORM_OK;
     }
 

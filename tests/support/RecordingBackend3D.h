@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -47,7 +46,7 @@ public:
 private:
     // Materials and textures live as long as the recorder.
     std::vector<std::unique_ptr<RecordingMaterial3D>> materials_;
-    std::map<Surface*, std::unique_ptr<Texture3D>> textures_;
+    SurfaceTextures textures_;
     friend class RecordingDirect3D;
 };
 
