@@ -14,6 +14,7 @@
 #include "platform/GlContext.h"
 #include "platform/GlDrawBatch.h"
 #include "platform/GlDrawProgram.h"
+#include "platform/GlEnums.h"
 #include "platform/GlFunctions.h"
 #include "platform/GlRenderTarget.h"
 #include "platform/SurfaceImpl.h"
@@ -198,9 +199,10 @@ public:
         (void)flags;
         if (!vertices || count < 0 || vertexFormat != FVF_TLVERTEX)
             return PLATFORM_FAILED;
-        if (!batch_.Takes(type))
+        const GLenum mode = gl3d::DrawMode(type);
+        if (!batch_.Takes(mode))
             Flush();
-        batch_.Add(type, static_cast<const TLVertex*>(vertices), count);
+        batch_.Add(mode, type, static_cast<const TLVertex*>(vertices), count);
         return PLATFORM_OK;
     }
 

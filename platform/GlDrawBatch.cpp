@@ -87,28 +87,6 @@ void RestoreDefaults()
 
 }  // namespace
 
-void DrawBatch::Add(PrimitiveType type, const TLVertex* v, int count)
-{
-    mode_ = DrawMode(type);
-    switch (type) {
-    case PrimitiveType::LineStrip:
-        for (int i = 0; i + 1 < count; ++i) {
-            vertices_.push_back(v[i]);
-            vertices_.push_back(v[i + 1]);
-        }
-        break;
-    case PrimitiveType::LineList:
-        vertices_.insert(vertices_.end(), v, v + (count - count % 2));
-        break;
-    case PrimitiveType::TriangleList:
-        vertices_.insert(vertices_.end(), v, v + (count - count % 3));
-        break;
-    default:
-        vertices_.insert(vertices_.end(), v, v + count);
-        break;
-    }
-}
-
 void DrawBatch::Draw(const DrawProgram& program, RenderTarget* target, const DrawState& state,
                      const ViewportDesc* scissor)
 {

@@ -25,11 +25,34 @@ struct DrawState {
 
 class DrawBatch {
 public:
-    // False when the primitive draws in another mode than the vertices held:
-    // they must be drawn first.
-    bool Takes(PrimitiveType type) const { return vertices_.empty() || DrawMode(type) == mode_; }
-    // The primitive's whole points, lines or triangles; strips as segments.
-    void Add(PrimitiveType type, const TLVertex* vertices, int count);
+    // False when the vertices held draw in another mode (DrawMode): they
+    // must be drawn first.
+    bool Takes(GLenum mode) const { return vertices_.empty() || mode == mode_; }
+
+    // The primitive's whole points, lines or triangles, in `mode`; strips
+    // as segments. Inline: every draw passes here.
+    void Add(GLenum mode, PrimitiveType type, const TLVertex* v, int count)
+    {
+        mode_ = mode;
+        switch (type) {
+        case PrimitiveType::LineStrip:
+            for (int i = 0; i + 1 < count; ++i) {
+                vertices_.push_back(v[i]);
+                vertices_.push_back(v[i + 1]);
+            }
+            break;
+        case PrimitiveType::LineList:
+            vertices_.insert(vertices_.end(), v, v + (count - count % 2));
+            break;
+        case PrimitiveType::TriangleList:
+            vertices_.insert(vertices_.end(), v, v + (count - count % 3));
+            break;
+        default:
+            vertices_.insert(vertices_.end(), v, v + count);
+            break;
+        }
+    }
+
     // Draws what is held into the target with the state and the viewport's
     // scissor (none: the whole target), and empties the batch.
     void Draw(const DrawProgram& program, RenderTarget* target, const DrawState& state, const ViewportDesc* scissor);

@@ -25,16 +25,6 @@ GLenum BlendFactor(std::uint32_t value)
 
 GLenum TextureFilter(std::uint32_t value) { return value == FILTER_LINEAR ? GL_LINEAR : GL_NEAREST; }
 
-GLenum DrawMode(PrimitiveType type)
-{
-    switch (type) {
-    case PrimitiveType::PointList: return GL_POINTS;
-    case PrimitiveType::LineList:
-    case PrimitiveType::LineStrip: return GL_LINES;
-    default: return GL_TRIANGLES;
-    }
-}
-
 GLenum DepthStorage(const PixelFormat& format)
 {
     if (format.flags & PIXEL_STENCILBUFFER)

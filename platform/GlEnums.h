@@ -14,7 +14,16 @@ GLenum BlendFactor(std::uint32_t value);
 // FILTER_LINEAR is linear; everything else takes the nearest texel.
 GLenum TextureFilter(std::uint32_t value);
 // Line strips are sent as their segments, so they batch with line lists.
-GLenum DrawMode(PrimitiveType type);
+// Inline: every draw asks it.
+inline GLenum DrawMode(PrimitiveType type)
+{
+    switch (type) {
+    case PrimitiveType::PointList: return GL_POINTS;
+    case PrimitiveType::LineList:
+    case PrimitiveType::LineStrip: return GL_LINES;
+    default: return GL_TRIANGLES;
+    }
+}
 // Renderbuffer storage for a depth format: its bits, and its stencil.
 GLenum DepthStorage(const PixelFormat& format);
 
