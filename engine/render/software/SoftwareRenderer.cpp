@@ -107,12 +107,6 @@ void SoftwareRenderer::FillUntextured(Face* face, LightSet* lights, unsigned fla
     }
 }
 
-const std::uint16_t* SoftwareRenderer::TexelsOf(const Face* face) const
-{
-    const TextureSlot* slot = face ? TextureAt(face->texture) : nullptr;
-    return slot ? slot->pixels : nullptr;
-}
-
 void SoftwareRenderer::DrawSolid(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided)
 {
     BackBufferHold hold(*this);

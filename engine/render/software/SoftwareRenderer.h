@@ -68,8 +68,13 @@ public:
     void AddLine(Vertex* a, Vertex* b, unsigned colour);
 
     // Texels of the face's texture, or null when its index names no loaded
-    // picture (the face is then filled without one).
-    const std::uint16_t* TexelsOf(const Face* face) const;
+    // picture (the face is then filled without one). Inline: every textured
+    // face asks it.
+    const std::uint16_t* TexelsOf(const Face* face) const
+    {
+        const TextureSlot* slot = face ? TextureAt(face->texture) : nullptr;
+        return slot ? slot->pixels : nullptr;
+    }
 
 private:
     bool Accepts(const Face* face, unsigned flags, int oneSided) const;
