@@ -1,7 +1,7 @@
 // kelinfo FILE: prints what a model file holds as one line of JSON.
 #include <cstdio>
 
-#include "apps/KelInfo.h"
+#include "apps/ModelSummary.h"
 
 int main(int argc, char** argv)
 {

@@ -1,9 +1,14 @@
 # kel_library(NAME DIR... LINK libs...): a static library of every .cpp in the
 # given folders (not recursive), with the project root on the include path.
+# Every folder named must exist: a misspelt one would otherwise leave its
+# sources out without a word.
 function(kel_library name)
   cmake_parse_arguments(ARG "" "" "DIRS;LINK" ${ARGN})
   set(sources)
   foreach(dir ${ARG_DIRS})
+    if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "kel_library(${name}): there is no folder ${dir}")
+    endif()
     file(GLOB found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
   endforeach()
@@ -29,6 +34,16 @@ function(kel_test name)
     KEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# kel_bench(NAME SOURCES... LINK libs...): one benchmark program, built into
+# <build>/bench, where `make bench` runs every bench_* it finds.
+function(kel_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 
 # kel_add_subdirs(): adds every sub-folder that has a CMakeLists.txt, so that

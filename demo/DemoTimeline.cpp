@@ -31,7 +31,7 @@ private:
 
     void SetUp();
     Mesh* Load(const char* fileName, int index, double scale, unsigned flags);
-    void SetLogoColour() { mesh_[4]->SetColour(128, int(logoLevel_ / 4), int(logoLevel_)); }
+    void SetLogoColour() { logo_->SetColour(128, int(logoLevel_ / 4), int(logoLevel_)); }
 
     void Spins();
     void StationOrbit();
@@ -59,7 +59,14 @@ private:
     Renderer* renderer_;
     World world_;
     OmniLight light_;
-    Mesh* mesh_[10] = {};
+    // The meshes by role; the world holds them in this order (indices 0 to 9).
+    Mesh* planet_ = nullptr;
+    Mesh* clouds_ = nullptr;   // additive
+    Mesh* moon_ = nullptr;
+    Mesh* station_ = nullptr;
+    Mesh* logo_ = nullptr;     // additive
+    Mesh* ships_[2] = {};      // both from one file
+    Mesh* names_[3] = {};      // slide in one after the other at the end
 
     double spin0_ = 0, spin1_ = 0, phase_ = 0, altitude_ = 0;
     double logoLevel_ = 128;
@@ -97,30 +104,30 @@ void Show::SetUp()
     world_.SetCamera(&camera_);
     world_.AddOmni(&light_);
 
-    mesh_[0] = Load("boulemap.ase", 0, 15, FLAGS_CULLED);
-    mesh_[1] = Load("nuage.ase", 1, 17, FLAGS_TWO_SIDED);
-    world_.AddAdditive(mesh_[1]);
-    mesh_[2] = Load("Lune.ase", 2, 3, FLAGS_CULLED);
-    mesh_[3] = Load("mir.3ds", 3, 0.5, FLAGS_CULLED);
-    mesh_[3]->PrepareExplosion(40, 1, 1);
-    mesh_[4] = Load("quorin.3ds", 4, 3, FLAGS_TWO_SIDED);
-    world_.AddAdditive(mesh_[4]);
-    mesh_[4]->PrepareExplosion(40, 1, 1);
-    mesh_[4]->angles[0] = HALF_TURN;
-    mesh_[4]->angles[1] = HALF_TURN;
+    planet_ = Load("boulemap.ase", 0, 15, FLAGS_CULLED);
+    clouds_ = Load("nuage.ase", 1, 17, FLAGS_TWO_SIDED);
+    world_.AddAdditive(clouds_);
+    moon_ = Load("Lune.ase", 2, 3, FLAGS_CULLED);
+    station_ = Load("mir.3ds", 3, 0.5, FLAGS_CULLED);
+    station_->PrepareExplosion(40, 1, 1);
+    logo_ = Load("quorin.3ds", 4, 3, FLAGS_TWO_SIDED);
+    world_.AddAdditive(logo_);
+    logo_->PrepareExplosion(40, 1, 1);
+    logo_->angles[0] = HALF_TURN;
+    logo_->angles[1] = HALF_TURN;
     // One file, two ships.
     world_.LoadModel("dorne.3ds");
-    for (int i = 5; i <= 6; ++i) {
-        mesh_[i] = world_.GetMesh(i);
-        mesh_[i]->SetFlags(FLAGS_CULLED);
-        mesh_[i]->Scale(7, 7, 7);
-        mesh_[i]->PrepareExplosion(40, 1, 1);
+    for (int i = 0; i < 2; ++i) {
+        ships_[i] = world_.GetMesh(5 + i);
+        ships_[i]->SetFlags(FLAGS_CULLED);
+        ships_[i]->Scale(7, 7, 7);
+        ships_[i]->PrepareExplosion(40, 1, 1);
     }
-    const char* names[] = {"velt.3ds", "marrowin.3ds", "ostrakon.3ds"};
-    for (int i = 7; i <= 9; ++i) {
-        mesh_[i] = Load(names[i - 7], i, 2, FLAGS_CULLED);
-        mesh_[i]->PrepareExplosion(40, 2, 1);
-        mesh_[i]->enabled = 0;
+    const char* nameFiles[] = {"velt.3ds", "marrowin.3ds", "ostrakon.3ds"};
+    for (int i = 0; i < 3; ++i) {
+        names_[i] = Load(nameFiles[i], 7 + i, 2, FLAGS_CULLED);
+        names_[i]->PrepareExplosion(40, 2, 1);
+        names_[i]->enabled = 0;
     }
 
     kelMusic.PlayModule("fast.xm");
@@ -129,10 +136,10 @@ void Show::SetUp()
     world_.SetBackground(kelVideo.screen1);
     world_.SetFarZ(16000);
 
-    for (int i : {1, 3, 2, 0, 5, 6})
-        mesh_[i]->enabled = 0;
+    for (Mesh* mesh : {clouds_, station_, moon_, planet_, ships_[0], ships_[1]})
+        mesh->enabled = 0;
 
-    mesh_[4]->position[2] = 5500;
+    logo_->position[2] = 5500;
     camera_.LookAtPoint(originPoint_);
     SetLogoColour();
 }
@@ -142,30 +149,29 @@ void Show::Spins()
     spin0_ += 0.01;
     spin1_ += 0.012;
     phase_ += 0.02;
-    mesh_[0]->angles[1] = spin0_;
-    mesh_[1]->angles[1] = spin1_;
+    planet_->angles[1] = spin0_;
+    clouds_->angles[1] = spin1_;
 }
 
 void Show::StationOrbit()
 {
-    mesh_[3]->position[0] = std::cos(phase_) * -1600;
-    mesh_[3]->position[2] = std::sin(phase_) * 1800;
+    station_->position[0] = std::cos(phase_) * -1600;
+    station_->position[2] = std::sin(phase_) * 1800;
 }
 
 void Show::MoonOrbit()
 {
-    Mesh* moon = mesh_[2];
-    moon->position[0] = std::cos(phase_) * 2300;
-    moon->position[2] = std::sin(phase_) * 2300;
-    moon->position[1] = std::cos(phase_) * 2300 - descentStep_;
-    moon->angles[1] = 5 * phase_;
+    moon_->position[0] = std::cos(phase_) * 2300;
+    moon_->position[2] = std::sin(phase_) * 2300;
+    moon_->position[1] = std::cos(phase_) * 2300 - descentStep_;
+    moon_->angles[1] = 5 * phase_;
 }
 
 void Show::TrailingPair()
 {
-    for (int i = 5; i <= 6; ++i) {
-        mesh_[i]->position[0] = std::cos(phase_ - lag_) * -1600;
-        mesh_[i]->position[2] = std::sin(phase_ - lag_) * 1800;
+    for (Mesh* ship : ships_) {
+        ship->position[0] = std::cos(phase_ - lag_) * -1600;
+        ship->position[2] = std::sin(phase_ - lag_) * 1800;
     }
 }
 
@@ -173,8 +179,8 @@ bool Show::LogoArrives()
 {
     Begin(1);
     for (;;) {
-        if (mesh_[4]->position[2] > 4000)
-            mesh_[4]->position[2] -= 10;
+        if (logo_->position[2] > 4000)
+            logo_->position[2] -= 10;
         if (!Frame())
             return false;
         if (SyncSeen())
@@ -185,13 +191,13 @@ bool Show::LogoArrives()
 bool Show::ShipsPass()
 {
     Begin(2);
-    for (int i = 5; i <= 6; ++i) {
-        mesh_[i]->enabled = 1;
-        mesh_[i]->position[2] = -4000;
+    for (Mesh* ship : ships_) {
+        ship->enabled = 1;
+        ship->position[2] = -4000;
     }
-    while (mesh_[4]->position[2] > mesh_[5]->position[2]) {
-        mesh_[5]->position[2] += 50;
-        mesh_[6]->position[2] += 50;
+    while (logo_->position[2] > ships_[0]->position[2]) {
+        ships_[0]->position[2] += 50;
+        ships_[1]->position[2] += 50;
         if (!Frame())
             return false;
     }
@@ -202,45 +208,45 @@ bool Show::Descent()
 {
     Begin(3);
     TakeSync();
-    for (int i : {1, 3, 2, 0})
-        mesh_[i]->enabled = 1;
-    mesh_[3]->LookAtMesh(mesh_[0]);
+    for (Mesh* mesh : {clouds_, station_, moon_, planet_})
+        mesh->enabled = 1;
+    station_->LookAtMesh(planet_);
     light_.SetDirection(1, 0, 1);
     altitude_ = startAltitude_;
-    mesh_[3]->position[1] = std::sin(phase_) * 1600 + startAltitude_;
-    mesh_[3]->position[0] = std::cos(phase_) * -1800;
-    mesh_[2]->position[0] = std::cos(phase_) * 2300;
-    mesh_[2]->position[2] = std::sin(phase_) * 2300;
-    mesh_[2]->position[1] = std::cos(phase_) * 2300 + startAltitude_;
-    mesh_[2]->angles[1] = 5 * phase_;
-    mesh_[0]->position[1] = startAltitude_;
-    mesh_[1]->position[1] = startAltitude_;
+    station_->position[1] = std::sin(phase_) * 1600 + startAltitude_;
+    station_->position[0] = std::cos(phase_) * -1800;
+    moon_->position[0] = std::cos(phase_) * 2300;
+    moon_->position[2] = std::sin(phase_) * 2300;
+    moon_->position[1] = std::cos(phase_) * 2300 + startAltitude_;
+    moon_->angles[1] = 5 * phase_;
+    planet_->position[1] = startAltitude_;
+    clouds_->position[1] = startAltitude_;
     speed_ = 50;
 
     while (altitude_ > 0) {
-        if (mesh_[5]->position[2] < 6000) {
-            mesh_[5]->position[2] += speed_;
-            mesh_[6]->position[2] += speed_;
+        if (ships_[0]->position[2] < 6000) {
+            ships_[0]->position[2] += speed_;
+            ships_[1]->position[2] += speed_;
             speed_ -= 2;
         } else {
-            mesh_[5]->enabled = 0;
-            mesh_[6]->enabled = 0;
+            ships_[0]->enabled = 0;
+            ships_[1]->enabled = 0;
         }
         spin0_ += 0.01;
         spin1_ += 0.012;
         phase_ += 0.02;
         logoLevel_ -= 1.6;
         SetLogoColour();
-        mesh_[4]->Explode(0.005);
+        logo_->Explode(0.005);
         if (logoLevel_ < 10)
-            mesh_[4]->enabled = 0;
-        mesh_[1]->angles[1] = spin1_;
-        mesh_[1]->position[1] -= descentStep_;
+            logo_->enabled = 0;
+        clouds_->angles[1] = spin1_;
+        clouds_->position[1] -= descentStep_;
         StationOrbit();
-        mesh_[3]->position[1] -= descentStep_;
+        station_->position[1] -= descentStep_;
         MoonOrbit();
-        mesh_[0]->position[1] -= descentStep_;
-        mesh_[0]->angles[1] = spin0_;
+        planet_->position[1] -= descentStep_;
+        planet_->angles[1] = spin0_;
         altitude_ -= descentStep_;
         if (!Frame())
             return false;
@@ -251,19 +257,19 @@ bool Show::Descent()
 bool Show::StationOrbits()
 {
     Begin(4);
-    camera_.LookAtMesh(mesh_[0]);
+    camera_.LookAtMesh(planet_);
     for (;;) {
         Spins();
         StationOrbit();
         MoonOrbit();
         if (SyncSeen()) {
-            for (int i = 5; i <= 6; ++i) {
-                mesh_[i]->enabled = 1;
-                mesh_[i]->LookAtMesh(mesh_[3]);
-                mesh_[i]->position[1] = mesh_[3]->position[1];
+            for (Mesh* ship : ships_) {
+                ship->enabled = 1;
+                ship->LookAtMesh(station_);
+                ship->position[1] = station_->position[1];
             }
             TrailingPair();
-            const double x = mesh_[3]->position[0];
+            const double x = station_->position[0];
             if (-30 < x && x < 30)
                 return true;
         }
@@ -275,7 +281,7 @@ bool Show::StationOrbits()
 bool Show::ShipsCatchUp()
 {
     Begin(5);
-    camera_.LookAtMesh(mesh_[3]);
+    camera_.LookAtMesh(station_);
     TakeSync();
     while (lag_ > 0.1) {
         lag_ -= 0.004;
@@ -295,8 +301,8 @@ bool Show::Explosions()
     for (;;) {
         Spins();
         MoonOrbit();
-        for (int i : {3, 5, 6})
-            mesh_[i]->Explode(0.01);
+        for (Mesh* mesh : {station_, ships_[0], ships_[1]})
+            mesh->Explode(0.01);
         if (!Frame())
             return false;
         if (SyncSeen())
@@ -338,13 +344,13 @@ bool Show::NameSlides(Mesh* name, Mesh* exploding)
 bool Show::LastName()
 {
     Begin(9);
-    mesh_[9]->enabled = 1;
-    mesh_[7]->enabled = 0;
-    StartName(mesh_[9]);
-    while (mesh_[9]->position[0] < 0) {
-        mesh_[8]->Explode(0.01);
+    names_[2]->enabled = 1;
+    names_[0]->enabled = 0;
+    StartName(names_[2]);
+    while (names_[2]->position[0] < 0) {
+        names_[1]->Explode(0.01);
         Spins();
-        mesh_[9]->position[0] += 10;
+        names_[2]->position[0] += 10;
         MoonOrbit();
         if (!Frame())
             return false;
@@ -355,11 +361,11 @@ bool Show::LastName()
 bool Show::Forever()
 {
     Begin(10);
-    mesh_[8]->enabled = 0;
+    names_[1]->enabled = 0;
     for (;;) {
-        mesh_[9]->Explode(0.01);
+        names_[2]->Explode(0.01);
         Spins();
-        mesh_[9]->position[0] += 10;
+        names_[2]->position[0] += 10;
         MoonOrbit();
         if (!Frame())
             return false;
@@ -373,12 +379,12 @@ int Show::Run()
     if (!LogoArrives() || !ShipsPass() || !Descent() || !StationOrbits() || !ShipsCatchUp() || !Explosions())
         return 0;
     Begin(7);
-    for (int i : {3, 5, 6})
-        mesh_[i]->enabled = 0;
-    if (!NameSlides(mesh_[7], nullptr))
+    for (Mesh* mesh : {station_, ships_[0], ships_[1]})
+        mesh->enabled = 0;
+    if (!NameSlides(names_[0], nullptr))
         return 0;
     Begin(8);
-    if (!NameSlides(mesh_[8], mesh_[7]))
+    if (!NameSlides(names_[1], names_[0]))
         return 0;
     if (!LastName())
         return 0;

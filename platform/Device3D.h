@@ -1,248 +1,139 @@
 #pragma once
-#include <cstdint>
-
-#include "platform/DeviceContext.h"
-#include "platform/SurfaceTypes.h"
-
 // The 3-D device of the platform layer: a small immediate-mode interface for
 // pre-transformed, pre-lit vertices, drawn into a surface that has a depth
-// surface attached. Objects come from the display's 3-D interface (Direct3D)
-// and forward every call to the back end behind it: OpenGL normally, or a
-// recording back end in tests. No GL type crosses this header.
+// surface attached. This header is the checklist of a 3-D back-end: it
+// implements the four interfaces below and a Backend3D that opens them on a
+// display. OpenGL is the one the program uses (platform/GlDevice3D.cpp); the
+// tests plug in one that records every call. A call reaches the back-end's
+// code directly, with no layer in between.
 //
 // Every result is 0 on success and negative on failure, as with surfaces.
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "platform/Device3DTypes.h"
+#include "platform/DeviceContext.h"
+
 namespace platform {
 
 struct Display;
-class Backend3D;
+class Device3D;
 
-// 16 bytes naming a device kind.
-struct DeviceId {
-    unsigned char bytes[16];
-    bool operator==(const DeviceId&) const = default;
-};
-// The device that draws on the graphics hardware.
-extern const DeviceId HARDWARE_DEVICE;
-// The device that stands in when no hardware device fits the search.
-extern const DeviceId RGB_DEVICE;
-
-// Device search: what is asked for.
-constexpr std::uint32_t FIND_HARDWARE = 0x1;
-constexpr std::uint32_t FIND_MISC_CAPS = 0x2;
-constexpr std::uint32_t FIND_RASTER_CAPS = 0x4;
-constexpr std::uint32_t FIND_ZCOMPARE_CAPS = 0x8;
-constexpr std::uint32_t FIND_SHADE_CAPS = 0x10;
-constexpr std::uint32_t FIND_TEXTURE_CAPS = 0x20;
-constexpr std::uint32_t FIND_TEXTURE_FILTER_CAPS = 0x40;
-
-constexpr std::uint32_t CULLCAP_NONE = 0x1;
-constexpr std::uint32_t CULLCAP_CW = 0x2;
-constexpr std::uint32_t CULLCAP_CCW = 0x4;
-constexpr std::uint32_t RASTERCAP_ZTEST = 0x1;
-constexpr std::uint32_t RASTERCAP_WBUFFER = 0x2;
-constexpr std::uint32_t ZCMPCAP_LESS = 0x2;
-constexpr std::uint32_t ZCMPCAP_GREATER = 0x10;
-constexpr std::uint32_t SHADECAP_GOURAUD_RGB = 0x1;
-constexpr std::uint32_t TEXCAP_PERSPECTIVE = 0x1;
-constexpr std::uint32_t FILTERCAP_NEAREST = 0x1;
-constexpr std::uint32_t FILTERCAP_LINEAR = 0x2;
-
-struct DeviceSearch {
-    std::uint32_t size = sizeof(DeviceSearch);
-    std::uint32_t flags = 0;  // FIND_*
-    std::uint32_t hardware = 0;
-    std::uint32_t cullCaps = 0;
-    std::uint32_t rasterCaps = 0;
-    std::uint32_t zCompareCaps = 0;
-    std::uint32_t shadeCaps = 0;
-    std::uint32_t textureCaps = 0;
-    std::uint32_t textureFilterCaps = 0;
-};
-
-struct DeviceFound {
-    std::uint32_t size = sizeof(DeviceFound);
-    DeviceId id{};
-    char description[256] = {};
-};
-
-// Depth formats: a PixelFormat with PIXEL_ZBUFFER, bitCount the depth bits,
-// redMask the depth mask; PIXEL_STENCILBUFFER when it carries a stencil too.
-constexpr std::uint32_t PIXEL_STENCILBUFFER = 0x4000;
-// Return false to stop the enumeration.
-using DepthFormatCallback = bool (*)(const PixelFormat* format, void* context);
-
-// Viewport: the part of the target that drawing and clearing may touch.
-struct ViewportDesc {
-    std::uint32_t size = sizeof(ViewportDesc);
-    int x = 0, y = 0, width = 0, height = 0;
-    float clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;
-    float minZ = 0, maxZ = 1;
-};
-static_assert(sizeof(ViewportDesc) == 44);
-
-// Rectangle of a clear: x1, y1 inclusive, x2, y2 exclusive.
-struct Rect3D {
-    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-};
-constexpr std::uint32_t CLEAR_TARGET = 0x1;
-constexpr std::uint32_t CLEAR_ZBUFFER = 0x2;
-
-struct ColourValue {
-    float r = 0, g = 0, b = 0, a = 0;
-};
-struct MaterialDesc {
-    std::uint32_t size = sizeof(MaterialDesc);
-    ColourValue diffuse, ambient, specular, emissive;
-    float power = 0;
-    std::uint32_t textureHandle = 0;
-    std::uint32_t rampSize = 0;
-};
-static_assert(sizeof(MaterialDesc) == 80);
-
-constexpr std::uint32_t LIGHTSTATE_MATERIAL = 1;
-
-// Render states and their values.
-enum class RenderState : std::uint32_t {
-    TexturePerspective = 4,
-    ZEnable = 7,
-    ZWriteEnable = 14,
-    SrcBlend = 19,
-    DestBlend = 20,
-    CullMode = 22,
-    ZFunc = 23,
-    DitherEnable = 26,
-    AlphaBlendEnable = 27,
-    SpecularEnable = 29,
-    ColorKeyEnable = 41,
-};
-constexpr std::uint32_t CULL_NONE = 1;
-constexpr std::uint32_t CULL_CW = 2;   // triangles clockwise on the screen (y down) are dropped
-constexpr std::uint32_t CULL_CCW = 3;
-constexpr std::uint32_t CMP_NEVER = 1;
-constexpr std::uint32_t CMP_LESS = 2;
-constexpr std::uint32_t CMP_EQUAL = 3;
-constexpr std::uint32_t CMP_LESSEQUAL = 4;
-constexpr std::uint32_t CMP_GREATER = 5;
-constexpr std::uint32_t CMP_NOTEQUAL = 6;
-constexpr std::uint32_t CMP_GREATEREQUAL = 7;
-constexpr std::uint32_t CMP_ALWAYS = 8;
-constexpr std::uint32_t BLEND_ZERO = 1;
-constexpr std::uint32_t BLEND_ONE = 2;
-constexpr std::uint32_t BLEND_SRCCOLOR = 3;
-constexpr std::uint32_t BLEND_INVSRCCOLOR = 4;
-constexpr std::uint32_t BLEND_SRCALPHA = 5;
-constexpr std::uint32_t BLEND_INVSRCALPHA = 6;
-constexpr std::uint32_t BLEND_DESTCOLOR = 9;
-constexpr std::uint32_t BLEND_INVDESTCOLOR = 10;
-
-// Texture stage states; stage 0 multiplies the texture by the diffuse colour.
-enum class TextureStageState : std::uint32_t {
-    MinFilter = 17,
-    MagFilter = 16,
-};
-constexpr std::uint32_t FILTER_POINT = 1;
-constexpr std::uint32_t FILTER_LINEAR = 2;
-
-enum class PrimitiveType : std::uint32_t {
-    PointList = 1,
-    LineList = 2,
-    LineStrip = 3,
-    TriangleList = 4,
-};
-
-// The one vertex format: screen position, depth 0..1 (nearer is smaller),
-// reciprocal of the camera depth (drives perspective-correct interpolation;
-// 0 or below counts as 1), colours 0x00RRGGBB, texture coordinates.
-constexpr std::uint32_t FVF_XYZRHW = 0x4;
-constexpr std::uint32_t FVF_DIFFUSE = 0x40;
-constexpr std::uint32_t FVF_SPECULAR = 0x80;
-constexpr std::uint32_t FVF_TEX1 = 0x100;
-constexpr std::uint32_t FVF_TLVERTEX = FVF_XYZRHW | FVF_DIFFUSE | FVF_SPECULAR | FVF_TEX1;
-struct TLVertex {
-    float sx, sy, sz, rhw;
-    std::uint32_t diffuse, specular;
-    float tu, tv;
-};
-static_assert(sizeof(TLVertex) == 32);
-
-// A texture made from a texture surface; it shows the surface's pixels.
-struct Texture3D {
-    Surface* surface = nullptr;
-};
-
+// The colours the device lights with. The engine's vertices come lit, so a
+// back-end may only keep them. Materials live as long as the back-end.
 class Material3D {
 public:
-    explicit Material3D(Backend3D* backend) : backend(backend) {}
-    virtual ~Material3D() = default;
-    int SetMaterial(const MaterialDesc* desc);
-    int GetHandle(class Device3D* device, std::uint32_t* handle);
+    virtual int SetMaterial(const MaterialDesc* desc) = 0;
+    // A handle by which `device` knows the material.
+    virtual int GetHandle(Device3D* device, std::uint32_t* handle) = 0;
 
-    Backend3D* const backend;
+protected:
+    ~Material3D() = default;
 };
 
+// The part of the target that drawing and clearing may touch.
 class Viewport3D {
 public:
-    explicit Viewport3D(Backend3D* backend) : backend(backend) {}
-    virtual ~Viewport3D() = default;
-    int SetViewport2(const ViewportDesc* desc);
-    int Clear2(int rectCount, const Rect3D* rects, std::uint32_t flags, std::uint32_t colour, float depth,
-               std::uint32_t stencil);
-    void Release();
+    virtual int SetViewport2(const ViewportDesc* desc) = 0;
+    // Clears the rectangles of the colour target (CLEAR_TARGET) and of the
+    // depth (CLEAR_ZBUFFER) of the device the viewport was added to; fails
+    // before it is added to one.
+    virtual int Clear2(int rectCount, const Rect3D* rects, std::uint32_t flags, std::uint32_t colour, float depth,
+                       std::uint32_t stencil) = 0;
+    // Ends the viewport; a device whose current viewport it was has none.
+    virtual void Release() = 0;
 
-    Backend3D* const backend;
+protected:
+    ~Viewport3D() = default;
 };
 
+// Draws into one render target with the depth surface attached to it.
 class Device3D {
 public:
-    explicit Device3D(Backend3D* backend) : backend(backend) {}
-    virtual ~Device3D() = default;
-    int AddViewport(Viewport3D* viewport);
-    int SetCurrentViewport(Viewport3D* viewport);
-    int SetLightState(std::uint32_t state, std::uint32_t value);
-    int SetRenderState(RenderState state, std::uint32_t value);
-    int SetTextureStageState(int stage, TextureStageState state, std::uint32_t value);
+    // A viewport belongs to one device.
+    virtual int AddViewport(Viewport3D* viewport) = 0;
+    // Only a viewport added to this device and described by SetViewport2.
+    virtual int SetCurrentViewport(Viewport3D* viewport) = 0;
+    virtual int SetLightState(std::uint32_t state, std::uint32_t value) = 0;
+    // States persist until set again; an unknown state fails.
+    virtual int SetRenderState(RenderState state, std::uint32_t value) = 0;
+    // Stage 0 only: the texture colour times the diffuse colour.
+    virtual int SetTextureStageState(int stage, TextureStageState state, std::uint32_t value) = 0;
     // None (null) leaves the stage untextured.
-    int SetTexture(int stage, Texture3D* texture);
-    int BeginScene();
-    int EndScene();
-    int DrawPrimitive(PrimitiveType type, std::uint32_t vertexFormat, const void* vertices, int count,
-                      std::uint32_t flags);
-    void Release();
+    virtual int SetTexture(int stage, Texture3D* texture) = 0;
+    virtual int BeginScene() = 0;
+    // What was drawn is in the render target after EndScene.
+    virtual int EndScene() = 0;
+    // FVF_TLVERTEX vertices only; the result is the same as drawing each
+    // call at once, in call order, with the states set at the call.
+    virtual int DrawPrimitive(PrimitiveType type, std::uint32_t vertexFormat, const void* vertices, int count,
+                              std::uint32_t flags) = 0;
+    virtual void Release() = 0;
 
-    Backend3D* const backend;
+protected:
+    ~Device3D() = default;
 };
 
-// The display's 3-D interface. Besides the device objects it offers the
-// 3-D operations on surfaces: the platform's surfaces know nothing of depth
+// The display's 3-D interface. Besides the device objects it offers the 3-D
+// operations on surfaces: the platform's surfaces know nothing of depth
 // attachments, texture interfaces or colour keys, so these live here.
 class Direct3D {
 public:
-    explicit Direct3D(Backend3D* backend) : backend(backend) {}
-    int FindDevice(const DeviceSearch* search, DeviceFound* result);
-    int EnumZBufferFormats(const DeviceId* device, DepthFormatCallback callback, void* context);
-    int CreateDevice(const DeviceId* device, Surface* renderTarget, Device3D** out);
-    int CreateViewport(Viewport3D** out);
-    int CreateMaterial(Material3D** out);
-    void Release();
+    // Fails when no device of the kind the search asks for is there.
+    virtual int FindDevice(const DeviceSearch* search, DeviceFound* result) = 0;
+    // Calls back once per depth format of the device until told to stop.
+    virtual int EnumZBufferFormats(const DeviceId* device, DepthFormatCallback callback, void* context) = 0;
+    // On a render target surface (CAPS_3DDEVICE), with the depth surface
+    // attached to it if there is one.
+    virtual int CreateDevice(const DeviceId* device, Surface* renderTarget, Device3D** out) = 0;
+    virtual int CreateViewport(Viewport3D** out) = 0;
+    virtual int CreateMaterial(Material3D** out) = 0;
+    // Ends the interface; the devices it made stay.
+    virtual void Release() = 0;
 
-    // Surface side.
-    int AddAttachedSurface(Surface* surface, Surface* attached);
-    int QueryTexture(Surface* surface, Texture3D** out);
+    // A depth surface (CAPS_ZBUFFER) of the surface's size, which a device
+    // made on the surface afterwards draws with.
+    virtual int AddAttachedSurface(Surface* surface, Surface* attached) = 0;
+    // The texture of a texture surface (CAPS_TEXTURE): the surface's pixels
+    // as they are when a draw uses it.
+    virtual int QueryTexture(Surface* surface, Texture3D** out) = 0;
     // Source-blit colour key of a surface (kept; blits of this layer do not key).
-    int SetColorKey(Surface* surface, std::uint32_t low, std::uint32_t high);
+    virtual int SetColorKey(Surface* surface, std::uint32_t low, std::uint32_t high) = 0;
     // A device context on a surface a device draws into; the device's pending
     // drawing lands in the surface first.
-    int GetDC(Surface* surface, DeviceContext** out);
-    void ReleaseDC(Surface* surface, DeviceContext* dc);
+    virtual int GetDC(Surface* surface, DeviceContext** out) = 0;
+    virtual void ReleaseDC(Surface* surface, DeviceContext* dc) = 0;
 
-    Backend3D* const backend;
+protected:
+    ~Direct3D() = default;
 };
 
-// The 3-D interface of a display (the OpenGL one unless a test installed
-// another back end). Fails when the display has no 3-D device.
+// What a back-end's QueryTexture hands out: one texture per surface, made at
+// the first query, for as long as the table lives.
+class SurfaceTextures {
+public:
+    Texture3D* Of(Surface* surface);
+
+private:
+    std::map<Surface*, std::unique_ptr<Texture3D>> textures_;
+};
+
+// Opens the 3-D interface of a display: null when the display has no 3-D
+// device.
+class Backend3D {
+public:
+    virtual Direct3D* Open(Display* display) = 0;
+
+protected:
+    ~Backend3D() = default;
+};
+
+// The 3-D interface of a display, from the OpenGL back-end unless a test
+// installed another. Fails when the display has no 3-D device.
 int QueryDirect3D(Display* display, Direct3D** out);
 
-// Tests replace the OpenGL back end; null puts it back. The back end stays
+// Tests replace the OpenGL back-end; null puts it back. The back-end stays
 // the caller's.
 void SetBackend3D(Backend3D* backend);
 

@@ -11,6 +11,7 @@
 #include "tools/Bmp8.h"
 #include "tools/ErrorBox.h"
 #include "tools/KelVideo.h"
+#include "tools/LineSteps.h"
 
 namespace {
 
@@ -169,49 +170,11 @@ int KelVideo::ClipLine(int* x1, int* y1, int* x2, int* y2)
 
 void KelVideo::PlotLine(int x1, int y1, int x2, int y2, unsigned short colour)
 {
-    if (videoDisabled == 1 || mode != 2 || !backBits)
+    if (videoDisabled == 1 || mode != VideoMode::DirectDraw || !backBits)
         return;
     if (!ClipLine(&x1, &y1, &x2, &y2))
         return;
     auto* pixels = static_cast<std::uint16_t*>(backBits);
-    auto plot = [&](int x, int y) { pixels[static_cast<std::size_t>(y) * width + x] = colour; };
-    if (std::abs(x2 - x1) < std::abs(y2 - y1)) {
-        if (y1 > y2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        const int xStep = x2 > x1 ? 1 : -1;
-        const int dy = y2 - y1, dx = std::abs(x2 - x1);
-        int d = 2 * dx - dy;
-        int x = x1;
-        plot(x1, y1);
-        for (int y = y1 + 1; y <= y2; ++y) {
-            if (d >= 0) {
-                x += xStep;
-                d += 2 * (dx - dy);
-            } else {
-                d += 2 * dx;
-            }
-            plot(x, y);
-        }
-    } else {
-        if (x1 > x2) {
-            std::swap(x1, x2);
-            std::swap(y1, y2);
-        }
-        const int yStep = y2 > y1 ? 1 : -1;
-        const int dx = x2 - x1, dy = std::abs(y2 - y1);
-        int d = 2 * dy - dx;
-        int y = y1;
-        plot(x1, y1);
-        for (int x = x1 + 1; x <= x2; ++x) {
-            if (d >= 0) {
-                y += yStep;
-                d += 2 * (dy - dx);
-            } else {
-                d += 2 * dy;
-            }
-            plot(x, y);
-        }
-    }
+    WalkLineSteps(x1, y1, x2, y2,
+                  [&](int x, int y) { pixels[static_cast<std::size_t>(y) * width + x] = colour; });
 }

@@ -142,7 +142,7 @@ void KelVideo::SetMode(int w, int h)
 
 void KelVideo::Restore()
 {
-    if (mode == 2 && directDraw4) {
+    if (mode == VideoMode::DirectDraw && directDraw4) {
         platform::ReleaseDisplay(directDraw4);
         directDraw4 = nullptr;
     }
@@ -196,7 +196,7 @@ void KelVideo::Unlock(KelSurface* surface, const char* message, int code)
 
 void KelVideo::LockBackBuffer()
 {
-    if (videoDisabled == 1 || mode != 2)
+    if (videoDisabled == 1 || mode != VideoMode::DirectDraw)
         return;
     Lock(backBuffer, &backBits, "Couldn't lock back buffer", 9);
 }
@@ -236,7 +236,7 @@ void KelVideo::Flip()
 {
     if (videoDisabled == 1)
         return;
-    if (mode == 4)
+    if (mode == VideoMode::Glide)
         return;  // the Glide renderer swaps its own buffers
     if (backBufferCount != 0 && Failed(platform::FlipSurface(primary)))
         FatalError(VIDEO_ERROR, "Couldn't flip buffers", 11);
@@ -254,7 +254,7 @@ void KelVideo::Clear(KelSurface* surface, unsigned colour)
 
 void KelVideo::Cls(unsigned colour)
 {
-    if (videoDisabled == 1 || mode != 2)
+    if (videoDisabled == 1 || mode != VideoMode::DirectDraw)
         return;
     bltFx.size = sizeof(bltFx);
     bltFx.fillColour = colour;

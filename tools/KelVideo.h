@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/Surface.h"
 #include "platform/SurfaceTypes.h"
+#include "tools/KelSurface.h"
 
 namespace platform {
 struct Display;
@@ -9,7 +9,12 @@ struct Instance;
 class Direct3D;
 }  // namespace platform
 
-using KelSurface = platform::Surface;
+// What the video object draws with, under the mode numbers it keeps.
+enum class VideoMode : int {
+    DirectDraw = 2,  // the renderer draws every pixel into the display's surfaces
+    Glide = 4,
+    Direct3D = 8,
+};
 
 // The one global video object: display, standard surfaces, flip chain and the
 // working colour format that the engine packs every colour with. When
@@ -68,7 +73,7 @@ public:
     char className[256];
     char windowTitle[256];
     int videoDisabled = 0;
-    int mode = 2;             // 2 DirectDraw-style software drawing, 4 Glide, 8 Direct3D
+    VideoMode mode = VideoMode::DirectDraw;
     int backBufferCount = 3;
     platform::Instance* instance = nullptr;
     const platform::DriverId* driver = nullptr;  // none = the primary display

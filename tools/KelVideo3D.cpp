@@ -38,7 +38,7 @@ void KelVideo::StartDirect3D(platform::Direct3D** out)
     greenMask = 0xFF00;
     blueMask = 0xFF;
     maxR = maxG = maxB = 255;
-    mode = 8;
+    mode = VideoMode::Direct3D;
     if (videoDisabled == 1)
         return;
     if (platform::QueryDirect3D(directDraw4, out) < 0)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "tests/support/ToolkitStart.h"
 #include "tools/Globals.h"
 
 namespace {
@@ -14,9 +15,7 @@ void StartVideoOnce()
     if (started)
         return;
     started = true;
-    kelApp.Init(0, nullptr);
-    kelVideo.SelectDriver(1);
-    kelVideo.SetMode(640, 480);
+    StartToolkit();
 }
 
 void BM_Flip(benchmark::State& state)

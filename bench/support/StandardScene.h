@@ -11,7 +11,6 @@
 // benchmark library.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -22,6 +21,8 @@
 #include "engine/scene/Lights.h"
 #include "engine/scene/Mesh.h"
 #include "engine/world/World.h"
+#include "tests/support/BmpFiles.h"
+#include "tests/support/TempFolder.h"
 
 namespace standard_scene {
 
@@ -44,36 +45,7 @@ constexpr const char* TEXTURE_NAME = "standard_scene_texture";
 template <class ColourAt>
 bool WritePicture(const std::string& path, int width, int height, ColourAt colour)
 {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const int rowBytes = (width * 3 + 3) & ~3;
-    const std::uint32_t dataBytes = std::uint32_t(rowBytes) * std::uint32_t(height);
-    std::vector<std::uint8_t> bytes(54 + dataBytes, 0);
-    auto put32 = [&](int at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes[std::size_t(at + i)] = std::uint8_t(v >> (8 * i));
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, std::uint32_t(bytes.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, std::uint32_t(width));
-    put32(22, std::uint32_t(height));
-    bytes[26] = 1;
-    bytes[28] = 24;
-    put32(34, dataBytes);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t rgb = colour(x, y);
-            std::uint8_t* p = &bytes[54 + std::size_t(height - 1 - y) * rowBytes + std::size_t(x) * 3];
-            p[0] = std::uint8_t(rgb);
-            p[1] = std::uint8_t(rgb >> 8);
-            p[2] = std::uint8_t(rgb >> 16);
-        }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
+    return WriteBytes(path, bmpfiles::Bmp24(width, height, colour));
 }
 
 // The texture of the scene: a checker of coloured squares, so that texture

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "tools/KelVideo.h"
+#include "tools/KelSurface.h"
 
 struct Vertex;
 struct Face;

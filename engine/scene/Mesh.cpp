@@ -5,25 +5,31 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/render/ColourFormat.h"
 #include "engine/render/Renderer.h"
-#include "tools/Globals.h"
 
 Vertex::Vertex() : Vertex(0, 0, 0) {}
 
 Vertex::Vertex(int x_, int y_, int z_)
     : x(x_), y(y_), z(z_), u(0.0), v(0.0), invZ(0.0), wx(0.0), wy(0.0), wz(0.0), cx(0.0), cy(0.0), cz(0.0),
-      sx(0), sy(0), baseR(kelVideo.maxR / 2), baseG(kelVideo.maxG / 2), baseB(kelVideo.maxB / 2), litR(0),
-      litG(0), litB(0), index(-1), litColour(0), behind(0), used(0)
+      sx(0), sy(0), litR(0), litG(0), litB(0), index(-1), litColour(0), behind(0), used(0)
 {
+    const ColourFormat format = WorkingColourFormat();
+    baseR = format.maxR / 2;
+    baseG = format.maxG / 2;
+    baseB = format.maxB / 2;
 }
 
 Face::Face() : Face(nullptr, nullptr, nullptr) {}
 
 Face::Face(Vertex* a_, Vertex* b_, Vertex* c_)
-    : a(a_), b(b_), c(c_), baseR(kelVideo.maxR / 2), baseG(kelVideo.maxG / 2), baseB(kelVideo.maxB / 2),
-      litR(0), litG(0), litB(0), u{0.0, 0.0, 0.0}, v{0.0, 0.0, 0.0}, texture(0), centre{0.0, 0.0, 0.0},
-      displacement{0.0, 0.0, 0.0}, velocity{0.0, 0.0, 0.0}
+    : a(a_), b(b_), c(c_), litR(0), litG(0), litB(0), u{0.0, 0.0, 0.0}, v{0.0, 0.0, 0.0}, texture(0),
+      centre{0.0, 0.0, 0.0}, displacement{0.0, 0.0, 0.0}, velocity{0.0, 0.0, 0.0}
 {
+    const ColourFormat format = WorkingColourFormat();
+    baseR = format.maxR / 2;
+    baseG = format.maxG / 2;
+    baseB = format.maxB / 2;
 }
 
 // The first vertex at each exact position, in an open-addressed table of the

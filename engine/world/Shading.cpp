@@ -3,14 +3,9 @@
 #include <cstdint>
 
 #include "engine/math/Truncate.h"
-#include "tools/Globals.h"
+#include "engine/render/ColourFormat.h"
 
 namespace {
-
-unsigned Pack(int r, int g, int b)
-{
-    return (unsigned(r) << kelVideo.redShift) + (unsigned(g) << kelVideo.greenShift) + unsigned(b);
-}
 
 int ClampToMaximum(std::int64_t value, int maximum) { return value > maximum ? maximum : int(value); }
 
@@ -18,8 +13,8 @@ int ClampToMaximum(std::int64_t value, int maximum) { return value > maximum ? m
 // a halo to the surface. Channels add up in 64 bits and are clamped from
 // above, so no sum of many bright lights can overflow.
 template <typename HaloDistance>
-void Light(int baseR, int baseG, int baseB, const Vector3& normal, const LightSet* lights, int oneSided,
-           HaloDistance haloDistance, int& litR, int& litG, int& litB)
+void Light(const ColourFormat& format, int baseR, int baseG, int baseB, const Vector3& normal,
+           const LightSet* lights, int oneSided, HaloDistance haloDistance, int& litR, int& litG, int& litB)
 {
     std::int64_t r = 0, g = 0, b = 0;
     for (int i = 0; i < lights->omniCount; ++i) {
@@ -38,9 +33,9 @@ void Light(int baseR, int baseG, int baseB, const Vector3& normal, const LightSe
         g += TruncToInt((baseG * halo.g) * intensity);
         b += TruncToInt((baseB * halo.b) * intensity);
     }
-    litR = ClampToMaximum(r, kelVideo.maxR);
-    litG = ClampToMaximum(g, kelVideo.maxG);
-    litB = ClampToMaximum(b, kelVideo.maxB);
+    litR = ClampToMaximum(r, format.maxR);
+    litG = ClampToMaximum(g, format.maxG);
+    litB = ClampToMaximum(b, format.maxB);
 }
 
 std::int64_t DistanceToCorner(const Halo& halo, const Vertex* corner)
@@ -50,11 +45,17 @@ std::int64_t DistanceToCorner(const Halo& halo, const Vertex* corner)
 
 } // namespace
 
-unsigned PackColour(int r, int g, int b) { return Pack(r, g, b); }
+unsigned PackColour(int r, int g, int b) { return WorkingColourFormat().Pack(r, g, b); }
 
-unsigned FaceBaseColour(const Face* face) { return Pack(face->baseR, face->baseG, face->baseB); }
+unsigned FaceBaseColour(const Face* face)
+{
+    return WorkingColourFormat().Pack(face->baseR, face->baseG, face->baseB);
+}
 
-unsigned VertexBaseColour(const Vertex* vertex) { return Pack(vertex->baseR, vertex->baseG, vertex->baseB); }
+unsigned VertexBaseColour(const Vertex* vertex)
+{
+    return WorkingColourFormat().Pack(vertex->baseR, vertex->baseG, vertex->baseB);
+}
 
 unsigned FaceLitColour(Face* face, const LightSet* lights, int oneSided)
 {
@@ -62,15 +63,17 @@ unsigned FaceLitColour(Face* face, const LightSet* lights, int oneSided)
         return (DistanceToCorner(halo, face->a) + DistanceToCorner(halo, face->b) +
                 DistanceToCorner(halo, face->c)) / 3;
     };
-    Light(face->baseR, face->baseG, face->baseB, face->cameraNormal, lights, oneSided, averageDistance,
+    const ColourFormat format = WorkingColourFormat();
+    Light(format, face->baseR, face->baseG, face->baseB, face->cameraNormal, lights, oneSided, averageDistance,
           face->litR, face->litG, face->litB);
-    return Pack(face->litR, face->litG, face->litB);
+    return format.Pack(face->litR, face->litG, face->litB);
 }
 
 void VertexLitColour(Vertex* vertex, const LightSet* lights, int oneSided)
 {
     auto distance = [vertex](const Halo& halo) { return DistanceToCorner(halo, vertex); };
-    Light(vertex->baseR, vertex->baseG, vertex->baseB, vertex->cameraNormal, lights, oneSided, distance,
+    const ColourFormat format = WorkingColourFormat();
+    Light(format, vertex->baseR, vertex->baseG, vertex->baseB, vertex->cameraNormal, lights, oneSided, distance,
           vertex->litR, vertex->litG, vertex->litB);
-    vertex->litColour = Pack(vertex->litR, vertex->litG, vertex->litB);
+    vertex->litColour = format.Pack(vertex->litR, vertex->litG, vertex->litB);
 }

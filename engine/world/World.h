@@ -3,7 +3,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Lights.h"
 #include "engine/scene/Mesh.h"
-#include "tools/KelVideo.h"
+#include "tools/KelSurface.h"
 
 class Renderer;
 
@@ -77,15 +77,16 @@ public:
     void SetAllFlags(unsigned flags);
     void AddAdditive(Mesh* m);
     void RemoveAdditive(Mesh* m);
-    // Loads a model and hands back a copy of the vertices of its last mesh
-    // (the caller releases the array with delete[]).
-    void TakeVertices(const char* fileName, Vertex** outArray, int* outCount);
 
-    // Model files; these live with the model readers (library kel3d_loaders).
+    // Model files; these live with the model readers (library kel3d_loaders),
+    // which sit on the world's library and not the other way round.
     void LoadModel(const char* fileName);
     void Load3DS(const char* fileName);
     void LoadASC(const char* fileName);
     void LoadASE(const char* fileName);
+    // Loads a model and hands back a copy of the vertices of its last mesh
+    // (the caller releases the array with delete[]).
+    void TakeVertices(const char* fileName, Vertex** outArray, int* outCount);
 
     // Groups.
     void AddGroup(MeshGroup* group);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/PngFile.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -54,12 +55,6 @@ Outcome Capture(const std::string& arguments, const std::string& videoDriver = "
     run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
-
-struct ScratchDir {
-    fs::path path = fs::temp_directory_path() / ("kelcapture-" + std::to_string(getpid()));
-    ScratchDir() { fs::remove_all(path); }
-    ~ScratchDir() { fs::remove_all(path); }
-};
 
 bool HaveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
 
@@ -102,8 +97,8 @@ int ReadablePictures(const fs::path& dir)
 
 TEST(Capture, KeepsEveryKthFrameAndTheSoundOfEveryFrameDrawn)
 {
-    ScratchDir dir;
-    const Outcome run = Capture("--out '" + dir.path.string() + "' --frames 30 --every 7 --video");
+    TempFolder dir{"kelcapture"};
+    const Outcome run = Capture("--out '" + dir.Path().string() + "' --frames 30 --every 7 --video");
     ASSERT_EQ(run.code, 0) << run.out;
     // Not on a terminal: the scene lines and nothing else (no progress line).
     EXPECT_EQ(run.out, "scene 1 begins at frame 0\n");
@@ -111,16 +106,16 @@ TEST(Capture, KeepsEveryKthFrameAndTheSoundOfEveryFrameDrawn)
     for (int frame = 0; frame < 30; ++frame) {
         char name[32];
         std::snprintf(name, sizeof name, "frame-%05d.png", frame);
-        EXPECT_EQ(fs::exists(dir.path / name), frame % 7 == 0) << name;
+        EXPECT_EQ(fs::exists(dir.Path() / name), frame % 7 == 0) << name;
     }
     // Half a second of 16-bit stereo at 44100 Hz after the 44-byte header.
-    EXPECT_EQ(fs::file_size(dir.path / "sound.wav"), 44u + 22050u * 4u);
-    ExpectCompleteWav(dir.path / "sound.wav", 30);
+    EXPECT_EQ(fs::file_size(dir.Path() / "sound.wav"), 44u + 22050u * 4u);
+    ExpectCompleteWav(dir.Path() / "sound.wav", 30);
 
     // The video needs Debian's ffmpeg, which the project's set-up installs.
     ASSERT_TRUE(HaveFfmpeg());
-    ASSERT_TRUE(fs::exists(dir.path / "show.mp4"));
-    EXPECT_GT(fs::file_size(dir.path / "show.mp4"), 1000u);
+    ASSERT_TRUE(fs::exists(dir.Path() / "show.mp4"));
+    EXPECT_GT(fs::file_size(dir.Path() / "show.mp4"), 1000u);
 }
 
 TEST(Capture, RefusesWhatItCannotDo)
@@ -149,13 +144,13 @@ TEST(Capture, RefusesWhatItCannotDo)
 // demo's renderer was asked for by name.
 TEST(Capture, WithoutOpenGLTheSoftwareRendererDrawsAndSaysSo)
 {
-    ScratchDir dir;
-    const std::string out = "--out '" + dir.path.string() + "' --frames 2";
+    TempFolder dir{"kelcapture"};
+    const std::string out = "--out '" + dir.Path().string() + "' --frames 2";
     const Outcome fallback = Capture(out, "dummy");
     ASSERT_EQ(fallback.code, 0) << fallback.out;
     EXPECT_EQ(fallback.out, "kelcapture: no OpenGL context here: the software renderer draws the show\n"
                             "scene 1 begins at frame 0\n");
-    EXPECT_EQ(ReadablePictures(dir.path), 2);
+    EXPECT_EQ(ReadablePictures(dir.Path()), 2);
 
     const Outcome asked = Capture(out + " --renderer direct3d", "dummy");
     EXPECT_EQ(asked.code, 1);
@@ -179,23 +174,23 @@ TEST(Capture, TheDisplayLayoutCanBeAskedFor)
         EXPECT_EQ(otherChannels, 0);
         return sixBits;
     };
-    ScratchDir dir;
-    ASSERT_EQ(Capture("--out '" + dir.path.string() + "' --frames 1").code, 0);
-    EXPECT_EQ(greensOfSixBits(dir.path / "frame-00000.png"), 0);
-    ASSERT_EQ(Capture("--out '" + dir.path.string() + "' --frames 1 --display 565").code, 0);
-    EXPECT_GT(greensOfSixBits(dir.path / "frame-00000.png"), 1000);
+    TempFolder dir{"kelcapture"};
+    ASSERT_EQ(Capture("--out '" + dir.Path().string() + "' --frames 1").code, 0);
+    EXPECT_EQ(greensOfSixBits(dir.Path() / "frame-00000.png"), 0);
+    ASSERT_EQ(Capture("--out '" + dir.Path().string() + "' --frames 1 --display 565").code, 0);
+    EXPECT_GT(greensOfSixBits(dir.Path() / "frame-00000.png"), 1000);
 }
 
 // On a terminal, one line rewritten in place with the frame, the scene, the
 // rate and the time left.
 TEST(Capture, ShowsItsProgressOnATerminal)
 {
-    ScratchDir dir;
+    TempFolder dir{"kelcapture"};
     int terminal = -1;
     const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const std::string command = CaptureCommand("--out '" + dir.path.string() + "' --frames 40");
+        const std::string command = CaptureCommand("--out '" + dir.Path().string() + "' --frames 40");
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -223,7 +218,7 @@ class CaptureStopped : public testing::TestWithParam<int> {};
 
 TEST_P(CaptureStopped, BySignalWithItsFilesComplete)
 {
-    ScratchDir dir;
+    TempFolder dir{"kelcapture"};
     int output[2];
     ASSERT_EQ(pipe(output), 0);
     const pid_t child = fork();
@@ -232,15 +227,15 @@ TEST_P(CaptureStopped, BySignalWithItsFilesComplete)
         dup2(output[1], STDOUT_FILENO);
         dup2(output[1], STDERR_FILENO);
         close(output[0]);
-        const std::string command = CaptureCommand("--out '" + dir.path.string() + "' --frames 100000 --every 20");
+        const std::string command = CaptureCommand("--out '" + dir.Path().string() + "' --frames 100000 --every 20");
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(output[1]);
     // Well into the show: a few pictures written.
-    for (int wait = 0; wait < 600 && !fs::exists(dir.path / "frame-00060.png"); ++wait)
+    for (int wait = 0; wait < 600 && !fs::exists(dir.Path() / "frame-00060.png"); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(fs::exists(dir.path / "frame-00060.png"));
+    ASSERT_TRUE(fs::exists(dir.Path() / "frame-00060.png"));
     kill(child, GetParam());
     std::string said;
     char buffer[512];
@@ -258,8 +253,8 @@ TEST_P(CaptureStopped, BySignalWithItsFilesComplete)
     ASSERT_NE(at, std::string::npos) << said;
     frames = std::strtol(said.c_str() + at + 7, nullptr, 10);
     EXPECT_GT(frames, 60);
-    ExpectCompleteWav(dir.path / "sound.wav", frames);
-    EXPECT_EQ(ReadablePictures(dir.path), int((frames + 19) / 20));
+    ExpectCompleteWav(dir.Path() / "sound.wav", frames);
+    EXPECT_EQ(ReadablePictures(dir.Path()), int((frames + 19) / 20));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CaptureStopped, testing::Values(SIGINT, SIGTERM),

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "DataFiles.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace data;
@@ -56,8 +57,8 @@ TEST(DataFiles, GeneratorWritesExactlyTheListedFiles)
 
 TEST(DataFiles, SameBytesEveryRun)
 {
-    fs::path base = fs::temp_directory_path() / ("assetgen-" + std::to_string(getpid()));
-    std::vector<fs::path> runs{base / "a", base / "b"};
+    TempFolder base{"assetgen"};
+    std::vector<fs::path> runs{base.Path() / "a", base.Path() / "b"};
     for (const auto& dir : runs) {
         std::string command = std::string("\"") + KEL_ASSETGEN + "\" \"" + dir.string() + "\" > /dev/null";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
@@ -68,7 +69,6 @@ TEST(DataFiles, SameBytesEveryRun)
         EXPECT_TRUE(first == Read((runs[1] / name).string())) << name << " differs between two runs";
         EXPECT_TRUE(first == Read(Path(name))) << name << " differs from the build's copy";
     }
-    fs::remove_all(base);
 }
 
 TEST(DataFiles, PicturesAreUncompressed24BitBmp)

@@ -15,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/world/World.h"
 #include "tests/engine/loaders/ModelFileBuilder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -103,22 +104,15 @@ struct Files {
 
 const Files& GeneratedFiles()
 {
+    // Removed as the benchmark ends.
+    static const TempFolder folder{"kel-bench-loaders"};
     static Files files = [] {
         Files f;
-        auto dir = std::filesystem::temp_directory_path() / "kel_bench_loaders";
-        std::filesystem::create_directories(dir);
         Grid grid = MakeGrid();
-        auto write = [&](const char* name, const std::string& bytes) {
-            std::string path = (dir / name).string();
-            std::FILE* file = std::fopen(path.c_str(), "wb");
-            std::fwrite(bytes.data(), 1, bytes.size(), file);
-            std::fclose(file);
-            return path;
-        };
         Bytes threeDS = Make3DS(grid);
         std::string ase = MakeASE(grid);
-        f.threeDS = write("grid.3ds", threeDS);
-        f.ase = write("grid.ase", ase);
+        f.threeDS = folder.Write("grid.3ds", threeDS);
+        f.ase = folder.Write("grid.ase", ase);
         f.threeDSBytes = threeDS.size();
         f.aseBytes = ase.size();
         return f;

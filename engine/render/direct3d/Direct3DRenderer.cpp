@@ -13,6 +13,7 @@ using namespace platform;
 namespace {
 
 constexpr const char* D3D_ERROR = "Kel3d Error";
+constexpr int DEFAULT_FAR_Z = 4000;
 
 void Fail(const char* message, int code) { FatalError(D3D_ERROR, message, code); }
 
@@ -29,7 +30,7 @@ bool PickDepthFormat(const PixelFormat* format, void* context)
 
 }  // namespace
 
-Direct3DRenderer::Direct3DRenderer() = default;
+Direct3DRenderer::Direct3DRenderer() { farZ = DEFAULT_FAR_Z; }
 
 Direct3DRenderer::~Direct3DRenderer()
 {
@@ -51,14 +52,7 @@ void Direct3DRenderer::Init()
 {
     const int width = kelVideo.width;
     const int height = kelVideo.height;
-    centreX = width / 2;
-    centreY = height / 2;
-    nearZ = 0;
-    farZ = 4000;
-    minX = 0;
-    maxX = width;
-    minY = 0;
-    maxY = height;
+    SetView(width, height, DEFAULT_FAR_Z);
     textureWidth = textureHeight = 256;
     currentTexture = -1;
 
@@ -163,12 +157,11 @@ void Direct3DRenderer::EndFrame()
 
 int Direct3DRenderer::LoadTexture(const char* name)
 {
-    for (int i = 0; i < textureCount; ++i)
-        if (std::strcmp(textures[i].name, name) == 0)
-            return i;
+    if (const int loaded = FindTexture(name); loaded >= 0)
+        return loaded;
     // A full table loads nothing more: faces naming such a texture are drawn
     // with their colours alone.
-    if (textureCount >= MAX_TEXTURES)
+    if (TexturesFull())
         return -1;
     char fileName[256];
     std::snprintf(fileName, sizeof fileName, "%s.bmp", name);
@@ -177,7 +170,7 @@ int Direct3DRenderer::LoadTexture(const char* name)
     kelVideo.LoadBitmap(entry.surface, fileName);
     if (direct3D->QueryTexture(entry.surface, &entry.texture) < 0)
         Fail("Couldn't get D3D texture interface", -18);
-    std::snprintf(entry.name, sizeof entry.name, "%s", name);
+    KeepName(entry, name);
     return textureCount++;
 }
 
@@ -204,13 +197,7 @@ void Direct3DRenderer::FaceColours(Face* face, LightSet* lights, unsigned flags,
         colours[2] = face->c->litColour;
         return;
     }
-    const unsigned one = (flags & MESH_FLAT_LIGHTING) ? FaceLitColour(face, lights, oneSided) : FaceBaseColour(face);
-    colours[0] = colours[1] = colours[2] = one;
-}
-
-bool Direct3DRenderer::FaceVisible(const Face* face) const
-{
-    return FaceAnyBeyond(face, 0) && FaceAnyBefore(face, farZ);
+    colours[0] = colours[1] = colours[2] = FaceColour(face, lights, flags, oneSided);
 }
 
 void Direct3DRenderer::SetCullMode(unsigned flags, int oneSided)
@@ -228,9 +215,7 @@ void Direct3DRenderer::DrawPoints(Vertex** vertices, int count, LightSet* lights
         const Vertex* v = vertices[i];
         if (v->behind != 0)
             continue;
-        const unsigned colour =
-            (flags & (MESH_FLAT_LIGHTING | MESH_SMOOTH_LIGHTING)) ? v->litColour : VertexBaseColour(v);
-        const TLVertex point = MakeVertex(v, colour);
+        const TLVertex point = MakeVertex(v, PointColour(v, flags));
         device->DrawPrimitive(PrimitiveType::PointList, FVF_TLVERTEX, &point, 1, 0);
     }
 }
@@ -239,13 +224,10 @@ void Direct3DRenderer::DrawWireframe(Face** faces, int count, LightSet* lights, 
 {
     for (int i = 0; i < count; ++i) {
         Face* face = faces[i];
-        if (!FaceVisible(face))
-            continue;
         // Lines are never culled by the device, so the facing test is ours.
-        if ((flags & MESH_BACKFACE_CULL) && oneSided * face->cameraNormal.z < -0.2)
+        if (!InView(face) || TurnedAway(face, flags, oneSided))
             continue;
-        const unsigned colour =
-            (flags & MESH_FLAT_LIGHTING) ? FaceLitColour(face, lights, oneSided) : FaceBaseColour(face);
+        const unsigned colour = FaceColour(face, lights, flags, oneSided);
         const TLVertex edges[4] = {MakeVertex(face->a, colour), MakeVertex(face->b, colour),
                                    MakeVertex(face->c, colour), MakeVertex(face->a, colour)};
         device->DrawPrimitive(PrimitiveType::LineStrip, FVF_TLVERTEX, edges, 4, 0);
@@ -260,11 +242,11 @@ void Direct3DRenderer::DrawFaces(Face** faces, int count, LightSet* lights, unsi
         Face* face = faces[i];
         if (textured && face->texture != currentTexture) {
             // An index the table does not hold draws the face untextured.
-            const bool held = face->texture >= 0 && face->texture < MAX_TEXTURES;
-            device->SetTexture(0, held ? textures[face->texture].texture : nullptr);
+            const TextureEntry* entry = TextureAt(face->texture);
+            device->SetTexture(0, entry ? entry->texture : nullptr);
             currentTexture = face->texture;
         }
-        if (!FaceVisible(face))
+        if (!InView(face))
             continue;
         unsigned colours[3];
         FaceColours(face, lights, flags, oneSided, colours);
@@ -339,13 +321,6 @@ int Direct3DRenderer::ReleaseTextures(int textureIndex)
     return 0;
 }
 
-int Direct3DRenderer::GetMaxX() { return maxX; }
-int Direct3DRenderer::GetMaxY() { return maxY; }
-int Direct3DRenderer::GetFarZ() { return farZ; }
-int Direct3DRenderer::GetMinX() { return minX; }
-int Direct3DRenderer::GetMinY() { return minY; }
-int Direct3DRenderer::GetNearZ() { return nearZ; }
-
 void Direct3DRenderer::SetColorKey(int colour)
 {
     if (colour == -1) {
@@ -356,7 +331,5 @@ void Direct3DRenderer::SetColorKey(int colour)
     const auto key = static_cast<std::uint32_t>(colour);
     direct3D->SetColorKey(renderTarget, key, key);
 }
-
-void Direct3DRenderer::SetFarZ(int newFarZ) { farZ = newFarZ; }
 
 void Direct3DRenderer::SetBackground(KelSurface* surface) { background = surface; }

@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/Renderer.h"
+#include "engine/render/common/BackEnd.h"
 #include "platform/Device3D.h"
 
 // One loaded texture: its surface, the texture interface made from it, and
@@ -14,10 +14,8 @@ struct TextureEntry {
 // the platform's 3-D device as pre-transformed vertices, drawn with a depth
 // buffer into an off-screen render target that EndFrame copies into the
 // video object's back buffer.
-class Direct3DRenderer : public Renderer {
+class Direct3DRenderer : public BackEnd<TextureEntry> {
 public:
-    static constexpr int MAX_TEXTURES = 128;
-
     Direct3DRenderer();
     ~Direct3DRenderer();
     Direct3DRenderer(const Direct3DRenderer&) = delete;
@@ -37,18 +35,9 @@ public:
     void FillRect(int x0, int y0, int x1, int y1, unsigned colour) override;
     void DrawText(int x, int y, const char* text, TextColour colour) override;
     int ReleaseTextures(int textureIndex) override;
-    int GetMaxX() override;
-    int GetMaxY() override;
-    int GetFarZ() override;
-    int GetMinX() override;
-    int GetMinY() override;
-    int GetNearZ() override;
     void SetColorKey(int colour) override;
-    void SetFarZ(int farZ) override;
     void SetBackground(KelSurface* surface) override;
 
-    TextureEntry textures[MAX_TEXTURES] = {};
-    int textureCount = 0;
     platform::Direct3D* direct3D = nullptr;
     platform::Device3D* device = nullptr;
     platform::Viewport3D* viewport = nullptr;
@@ -60,8 +49,6 @@ public:
     platform::Rect3D clearRect;
     platform::DeviceId deviceId{};
     int hardware = 0;
-    int centreX = 0, centreY = 0;
-    int nearZ = 0, farZ = 4000, minX = 0, maxX = 0, minY = 0, maxY = 0;
     int currentTexture = -1;
 
 private:
@@ -69,6 +56,5 @@ private:
     void SetCullMode(unsigned flags, int oneSided);
     platform::TLVertex MakeVertex(const Vertex* v, unsigned colour, double tu = 0, double tv = 0) const;
     void FaceColours(Face* face, LightSet* lights, unsigned flags, int oneSided, unsigned colours[3]) const;
-    bool FaceVisible(const Face* face) const;
     void DrawFaces(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided, bool textured);
 };

@@ -14,8 +14,7 @@ public:
         if (owner_) {
             kelVideo.LockBackBuffer();
             renderer_.lockHeld = 1;
-            const software::TextureLayout layout{renderer.textureMaskU, renderer.textureMaskV, renderer.textureShift};
-            if (software::MakeFillContext(renderer.depthBuffer, renderer.additiveMark, layout, &context_))
+            if (software::MakeFillContext(renderer, &context_))
                 renderer_.heldContext = &context_;
         }
     }

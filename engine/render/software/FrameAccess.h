@@ -2,7 +2,9 @@
 #include <climits>
 #include <cstdint>
 
+#include "engine/render/ColourFormat.h"
 #include "engine/render/software/PixelRules.h"
+#include "engine/render/software/SoftwareRenderer.h"
 #include "engine/render/software/TriangleWalk.h"
 #include "tools/Globals.h"
 
@@ -21,8 +23,9 @@ inline bool CurrentFrame(int* depth, int* mark, FrameTarget* out)
 
 inline ChannelMasks CurrentMasks()
 {
-    return ChannelMasks{static_cast<int>(kelVideo.redMask), static_cast<int>(kelVideo.greenMask),
-                        static_cast<int>(kelVideo.blueMask), kelVideo.redShift, kelVideo.greenShift};
+    const ColourFormat format = WorkingColourFormat();
+    return ChannelMasks{static_cast<int>(format.redMask), static_cast<int>(format.greenMask),
+                        static_cast<int>(format.blueMask), format.redShift, format.greenShift};
 }
 
 // What every triangle fill needs of the frame, its colour format and the
@@ -36,15 +39,16 @@ struct FillContext {
     bool texture128;  // the layout is the constant 128 x 128 one
 };
 
-// False when there is nothing to draw into.
-inline bool MakeFillContext(int* depth, int* mark, const TextureLayout& layout, FillContext* out)
+// The renderer's frame and pictures as the fills see them now. False when
+// there is nothing to draw into.
+inline bool MakeFillContext(const SoftwareRenderer& renderer, FillContext* out)
 {
-    if (!CurrentFrame(depth, mark, &out->frame))
+    if (!CurrentFrame(renderer.depthBuffer, renderer.additiveMark, &out->frame))
         return false;
     out->masks = CurrentMasks();
-    out->layout = layout;
+    out->layout = TextureLayout{renderer.textureMaskU, renderer.textureMaskV, renderer.textureShift};
     out->rgb565 = IsRgb565(out->masks);
-    out->texture128 = IsTexture128(layout);
+    out->texture128 = IsTexture128(out->layout);
     return true;
 }
 

@@ -1,6 +1,5 @@
 // Lines (opaque and additive) and text of the software renderer.
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/render/software/BackBufferHold.h"
@@ -9,6 +8,7 @@
 #include "engine/scene/Mesh.h"
 #include "platform/DeviceContext.h"
 #include "tools/Globals.h"
+#include "tools/LineSteps.h"
 
 namespace {
 
@@ -30,45 +30,7 @@ void SoftwareRenderer::WalkLine(Vertex* a, Vertex* b, Plot plot)
     if (!kelVideo.ClipLine(&x0, &y0, &x1, &y1))
         return;
     // Clipped ends lie on the screen, and so does every pixel between them.
-    if (std::abs(x1 - x0) >= std::abs(y1 - y0)) {
-        if (x0 > x1) {
-            SwapInts(&x0, &x1);
-            SwapInts(&y0, &y1);
-        }
-        const int ystep = y1 > y0 ? 1 : -1;
-        const int dx = x1 - x0, dy = std::abs(y1 - y0);
-        int error = 2 * dy - dx;
-        int y = y0;
-        plot(x0, y);
-        for (int x = x0 + 1; x <= x1; ++x) {
-            if (error >= 0) {
-                y += ystep;
-                error += 2 * (dy - dx);
-            } else {
-                error += 2 * dy;
-            }
-            plot(x, y);
-        }
-    } else {
-        if (y0 > y1) {
-            SwapInts(&x0, &x1);
-            SwapInts(&y0, &y1);
-        }
-        const int xstep = x1 > x0 ? 1 : -1;
-        const int dy = y1 - y0, dx = std::abs(x1 - x0);
-        int error = 2 * dx - dy;
-        int x = x0;
-        plot(x, y0);
-        for (int y = y0 + 1; y <= y1; ++y) {
-            if (error >= 0) {
-                x += xstep;
-                error += 2 * (dx - dy);
-            } else {
-                error += 2 * dx;
-            }
-            plot(x, y);
-        }
-    }
+    WalkLineSteps(x0, y0, x1, y1, plot);
 }
 
 void SoftwareRenderer::DrawLine(Vertex* a, Vertex* b, unsigned colour)

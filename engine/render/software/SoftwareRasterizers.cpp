@@ -71,8 +71,7 @@ void WithContext(const SoftwareRenderer& r, FillCall fill)
         return;
     }
     FillContext context;
-    const TextureLayout layout{r.textureMaskU, r.textureMaskV, r.textureShift};
-    if (MakeFillContext(r.depthBuffer, r.additiveMark, layout, &context))
+    if (MakeFillContext(r, &context))
         fill(context);
 }
 
@@ -91,22 +90,19 @@ void FillWith(SoftwareRenderer& r, const Face* face, Extra... extra)
 
 // The textured rules, built for constant masks and a constant 128 x 128
 // picture in the usual case, else for what the display and renderer report.
+// Faces whose texture is not loaded are left out.
 template <Carries C, template <class, class> class Rule, class... Extra>
 void FillTexturedWith(SoftwareRenderer& r, const Face* face, Extra... extra)
 {
-    const std::uint16_t* texels = r.textures[face->texture].pixels;
+    const std::uint16_t* texels = r.TexelsOf(face);
+    if (!texels)
+        return;
     WithContext(r, [&](const FillContext& context) {
         if (context.rgb565 && context.texture128)
             Fill<C>(context, r, face, Rule<Rgb565Masks, Texture128>{Rgb565Masks{}, Texture128{texels, {}}, extra...});
         else
             Fill<C>(context, r, face, Rule<ChannelMasks, Texture>{context.masks, Texture{texels, context.layout}, extra...});
     });
-}
-
-// Textured fills are only reached for faces whose texture is loaded.
-bool HasTexels(const SoftwareRenderer& r, const Face* face)
-{
-    return face && face->texture >= 0 && face->texture < r.textureCount && r.textures[face->texture].pixels;
 }
 
 }  // namespace
@@ -122,14 +118,12 @@ void SoftwareRenderer::FillGouraud(Face* face) { FillWith<Carries::Colour, Goura
 
 void SoftwareRenderer::FillTextured(Face* face, unsigned colour)
 {
-    if (HasTexels(*this, face))
-        FillTexturedWith<Carries::Texture, TexturedRule>(*this, face, static_cast<int>(colour & 0xFFFF));
+    FillTexturedWith<Carries::Texture, TexturedRule>(*this, face, static_cast<int>(colour & 0xFFFF));
 }
 
 void SoftwareRenderer::FillTexturedGouraud(Face* face)
 {
-    if (HasTexels(*this, face))
-        FillTexturedWith<Carries::TextureColour, TexturedGouraudRule>(*this, face);
+    FillTexturedWith<Carries::TextureColour, TexturedGouraudRule>(*this, face);
 }
 
 void SoftwareRenderer::AddFlat(Face* face, unsigned colour)
@@ -147,13 +141,11 @@ void SoftwareRenderer::AddGouraud(Face* face)
 void SoftwareRenderer::AddTextured(Face* face, unsigned colour)
 {
     additiveMarksUsed = 1;
-    if (HasTexels(*this, face))
-        FillTexturedWith<Carries::Texture, AddTexturedRule>(*this, face, static_cast<int>(colour & 0xFFFF));
+    FillTexturedWith<Carries::Texture, AddTexturedRule>(*this, face, static_cast<int>(colour & 0xFFFF));
 }
 
 void SoftwareRenderer::AddTexturedGouraud(Face* face)
 {
     additiveMarksUsed = 1;
-    if (HasTexels(*this, face))
-        FillTexturedWith<Carries::TextureColour, AddTexturedGouraudRule>(*this, face);
+    FillTexturedWith<Carries::TextureColour, AddTexturedGouraudRule>(*this, face);
 }

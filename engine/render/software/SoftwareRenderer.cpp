@@ -40,14 +40,7 @@ SoftwareRenderer::~SoftwareRenderer()
 
 void SoftwareRenderer::Init()
 {
-    centreX = kelVideo.width / 2;
-    centreY = kelVideo.height / 2;
-    nearZ = 0;
-    farZ = DEFAULT_FAR_Z;
-    minX = 0;
-    maxX = kelVideo.width;
-    minY = 0;
-    maxY = kelVideo.height;
+    SetView(kelVideo.width, kelVideo.height, DEFAULT_FAR_Z);
 
     delete[] depthBuffer;
     delete[] additiveMark;
@@ -84,12 +77,9 @@ void SoftwareRenderer::EndFrame() {}
 
 int SoftwareRenderer::LoadTexture(const char* name)
 {
-    // Names are kept in 256 characters; longer ones are known by their start.
-    constexpr std::size_t kept = sizeof(TextureSlot::name) - 1;
-    for (int i = 0; i < textureCount; ++i)
-        if (std::strncmp(textures[i].name, name, kept) == 0)
-            return i;
-    if (textureCount >= SOFTWARE_MAX_TEXTURES)
+    if (const int loaded = FindTexture(name); loaded >= 0)
+        return loaded;
+    if (TexturesFull())
         FatalError(ENGINE_ERROR, "Too many textures", 25);
 
     const std::string fileName = std::string(name) + ".bmp";
@@ -98,38 +88,23 @@ int SoftwareRenderer::LoadTexture(const char* name)
     slot.surface = kelVideo.CreateSurface(textureWidth, textureHeight, &memory);
     slot.pixels = static_cast<std::uint16_t*>(memory);
     kelVideo.LoadBitmap(slot.surface, fileName.c_str());
-    std::strncpy(slot.name, name, kept);
-    slot.name[kept] = '\0';
+    KeepName(slot, name);
     return textureCount++;
 }
 
 bool SoftwareRenderer::Accepts(const Face* face, unsigned flags, int oneSided) const
 {
-    if (!FaceAnyBeyond(face, 0) || !FaceAnyBefore(face, farZ))
-        return false;
-    if ((flags & MESH_BACKFACE_CULL) && oneSided * face->cameraNormal.z < -0.2)
-        return false;
-    return true;
+    return InView(face) && !TurnedAway(face, flags, oneSided);
 }
 
 void SoftwareRenderer::FillUntextured(Face* face, LightSet* lights, unsigned flags, int oneSided)
 {
-    if (flags & MESH_FLAT_LIGHTING) {
-        const unsigned colour = FaceLitColour(face, lights, oneSided);
-        additiveMode ? AddFlat(face, colour) : FillFlat(face, colour);
-    } else if (flags & MESH_SMOOTH_LIGHTING) {
+    if (ColourSourceOf(flags) == ColourSource::VertexLit) {
         additiveMode ? AddGouraud(face) : FillGouraud(face);
     } else {
-        const unsigned colour = FaceBaseColour(face);
+        const unsigned colour = FaceColour(face, lights, flags, oneSided);
         additiveMode ? AddFlat(face, colour) : FillFlat(face, colour);
     }
-}
-
-const std::uint16_t* SoftwareRenderer::TexelsOf(const Face* face) const
-{
-    if (face->texture < 0 || face->texture >= textureCount)
-        return nullptr;
-    return textures[face->texture].pixels;
 }
 
 void SoftwareRenderer::DrawSolid(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided)
@@ -150,13 +125,21 @@ void SoftwareRenderer::DrawTextured(Face** faces, int count, LightSet* lights, u
         // A face naming no loaded picture is filled as DrawSolid would fill it.
         if (!TexelsOf(face)) {
             FillUntextured(face, lights, flags, oneSided);
-        } else if (flags & MESH_FLAT_LIGHTING) {
+            continue;
+        }
+        switch (ColourSourceOf(flags)) {
+        case ColourSource::FaceLit: {
             const unsigned colour = FaceLitColour(face, lights, oneSided);
             additiveMode ? AddTextured(face, colour) : FillTextured(face, colour);
-        } else if (flags & MESH_SMOOTH_LIGHTING) {
+            break;
+        }
+        case ColourSource::VertexLit:
             additiveMode ? AddTexturedGouraud(face) : FillTexturedGouraud(face);
-        } else {
+            break;
+        case ColourSource::FaceBase:
+            // The picture as it is: no colour is added to its texels.
             additiveMode ? AddTextured(face, 0) : FillTextured(face, 0);
+            break;
         }
     }
 }
@@ -168,8 +151,7 @@ void SoftwareRenderer::DrawWireframe(Face** faces, int count, LightSet* lights, 
         Face* face = faces[i];
         if (!Accepts(face, flags, oneSided))
             continue;
-        const unsigned colour =
-            (flags & MESH_FLAT_LIGHTING) ? FaceLitColour(face, lights, oneSided) : FaceBaseColour(face);
+        const unsigned colour = FaceColour(face, lights, flags, oneSided);
         Vertex* edges[3][2] = {{face->a, face->b}, {face->b, face->c}, {face->c, face->a}};
         for (auto& edge : edges) {
             if (additiveMode)
@@ -195,8 +177,7 @@ void SoftwareRenderer::DrawPoints(Vertex** vertices, int count, LightSet* lights
         const int x = software::ToScreen(v->sx, centreX);
         const int y = software::ToScreen(v->sy, centreY);
         const int z = TruncToInt(v->cz);
-        const unsigned colour =
-            (flags & (MESH_FLAT_LIGHTING | MESH_SMOOTH_LIGHTING)) ? v->litColour : VertexBaseColour(v);
+        const unsigned colour = PointColour(v, flags);
         if (x < 0 || x >= kelVideo.width || y < 0 || y >= kelVideo.height)
             continue;
         // A depth whose 16.16 form does not fit could never pass the test.
@@ -243,15 +224,6 @@ int SoftwareRenderer::ReleaseTextures(int textureIndex)
     return 0;
 }
 
-int SoftwareRenderer::GetMaxX() { return maxX; }
-int SoftwareRenderer::GetMaxY() { return maxY; }
-int SoftwareRenderer::GetFarZ() { return farZ; }
-int SoftwareRenderer::GetMinX() { return minX; }
-int SoftwareRenderer::GetMinY() { return minY; }
-int SoftwareRenderer::GetNearZ() { return nearZ; }
-
 void SoftwareRenderer::SetColorKey(int colour) { (void)colour; }
-
-void SoftwareRenderer::SetFarZ(int far) { farZ = far; }
 
 void SoftwareRenderer::SetBackground(KelSurface* surface) { background = surface; }

@@ -1,15 +1,11 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/render/Renderer.h"
+#include "engine/render/common/BackEnd.h"
 
-struct Face;
-struct Vertex;
 namespace software {
 struct FillContext;
 }
-
-constexpr int SOFTWARE_MAX_TEXTURES = 128;
 
 // One loaded texture: its surface, that surface's memory (128 x 128 pixels of
 // the display format, rows 128 apart) and the name it was asked for by.
@@ -21,19 +17,15 @@ struct TextureSlot {
 
 // Draws every pixel with the processor into the back buffer of the video
 // object, with a 16.16 depth buffer of its own and an additive guard plane.
-class SoftwareRenderer : public Renderer {
+class SoftwareRenderer : public BackEnd<TextureSlot> {
 public:
     int* depthBuffer = nullptr;   // 16.16 depth of the nearest opaque pixel
     int* additiveMark = nullptr;  // integer depth of the last additive write
-    TextureSlot textures[SOFTWARE_MAX_TEXTURES];
-    int textureCount = 0;
     int textureWidth = 0;
     int textureHeight = 0;
     int textureMaskU = 0;
     int textureMaskV = 0;
     int textureShift = 0;
-    int centreX = 0, centreY = 0;
-    int nearZ = 0, farZ = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
     int additiveMode = 0;
     KelSurface* background = nullptr;
     // The fills' view of the frame, set while a drawing operation holds the
@@ -59,14 +51,7 @@ public:
     void FillRect(int x0, int y0, int x1, int y1, unsigned colour) override;
     void DrawText(int x, int y, const char* text, TextColour colour) override;
     int ReleaseTextures(int textureIndex) override;
-    int GetMaxX() override;
-    int GetMaxY() override;
-    int GetFarZ() override;
-    int GetMinX() override;
-    int GetMinY() override;
-    int GetNearZ() override;
     void SetColorKey(int colour) override;
-    void SetFarZ(int farZ) override;
     void SetBackground(KelSurface* surface) override;
 
     // The eight triangle fills; the back buffer is locked by the caller.
@@ -82,17 +67,16 @@ public:
     // DrawLine with a saturating add at every pixel.
     void AddLine(Vertex* a, Vertex* b, unsigned colour);
 
-    static void SwapInts(int* a, int* b)
+    // Texels of the face's texture, or null when its index names no loaded
+    // picture (the face is then filled without one). Inline: every textured
+    // face asks it.
+    const std::uint16_t* TexelsOf(const Face* face) const
     {
-        const int t = *a;
-        *a = *b;
-        *b = t;
+        const TextureSlot* slot = face ? TextureAt(face->texture) : nullptr;
+        return slot ? slot->pixels : nullptr;
     }
 
 private:
-    // Texels of the face's texture, or null when its index names no loaded
-    // picture (the face is then filled without one).
-    const std::uint16_t* TexelsOf(const Face* face) const;
     bool Accepts(const Face* face, unsigned flags, int oneSided) const;
     // Untextured fill of one accepted face, by its colour source.
     void FillUntextured(Face* face, LightSet* lights, unsigned flags, int oneSided);

@@ -4,6 +4,7 @@
 // carries) and a pixel rule; everything here is 32-bit integer arithmetic in
 // signed 16.16 fixed point.
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -57,12 +58,9 @@ struct IntVector<32> {
 };
 template <int N>
 using WalkValues = typename IntVector<(N + 1 <= 4 ? 16 : 32)>::Type;
-// Eight-lane values pass only between the walk's own inline functions, never
-// between separately built code, so GCC's note that AVX builds would pass
-// them differently concerns none of their users. The note is raised where a
-// template is used, so it stays off for the rest of every file that includes
-// the walk.
-#pragma GCC diagnostic ignored "-Wpsabi"
+// Vectors go into and out of functions by reference: passed or returned by
+// value, an eight-lane one would take another path in builds with AVX, which
+// GCC warns about.
 
 // One positive divisor, looked up once and applied to many dividends: a span
 // or an edge divides all its attributes by the same width or height.
@@ -86,15 +84,17 @@ public:
         return static_cast<int>((q ^ sign) - sign);
     }
 
-    // Every lane divided as above.
+    // Every lane of `dividends` divided as above, into `quotients`.
     template <class V>
-    V Divide(V a) const
+    void DivideLanes(const V& dividends, V& quotients) const
     {
         constexpr int lanes = sizeof(V) / sizeof(int);
+        V a = dividends;
         if (divisor >= DIVIDE_TABLE_SIZE) {
             for (int i = 0; i < lanes; ++i)
                 a[i] /= divisor;
-            return a;
+            quotients = a;
+            return;
         }
 #if defined(__SSE2__)
         // Four lanes at a time: the 32 x 32 -> 64-bit multiply takes lanes 0
@@ -114,12 +114,11 @@ public:
             value = _mm_sub_epi32(_mm_xor_si128(quotient, sign), sign);
             std::memcpy(reinterpret_cast<int*>(&a) + at, &value, sizeof(value));
         }
-        return a;
 #else
         for (int i = 0; i < lanes; ++i)
             a[i] = Divide(a[i]);
-        return a;
 #endif
+        quotients = a;
     }
 
 private:
@@ -205,14 +204,37 @@ EdgeValues<N> StartAt(const Corner<N>& c)
 template <int N>
 EdgeValues<N> SlopeOf(const Corner<N>& upper, const Corner<N>& lower)
 {
-    const Divisor rows(lower.y - upper.y);
-    return EdgeValues<N>{rows.Divide((lower.v - upper.v) << 16)};
+    EdgeValues<N> slope;
+    Divisor(lower.y - upper.y).DivideLanes((lower.v - upper.v) << 16, slope.v);
+    return slope;
 }
+
+// What the walk asks of a pixel rule (the eight fills' rules, PixelRules.h):
+// N, the attributes it interpolates, depth first (with x, at most eight
+// lanes); Additive, whether it adds to the frame instead of covering it (it
+// then writes no depth and keeps the additive guard); Textured, whether
+// attributes 1 and 2 are coordinates on its `texture`, which tells whether a
+// span stays on the picture; and Colour, the pixel it writes from the values
+// at that pixel and the pixel already there, with OnPicture true when the
+// coordinates are known to lie on the picture.
+template <class Rule>
+concept TexturedPixelRule = requires(const Rule& rule, int u, int v, int uStep, int vStep, int steps) {
+    { rule.texture.Holds(u, v, uStep, vStep, steps) } -> std::same_as<bool>;
+};
+
+template <class Rule>
+concept PixelRule = requires(const Rule& rule, const int* values, std::uint16_t pixel) {
+    requires Rule::N >= 1 && Rule::N + 1 <= 8;
+    { Rule::Additive } -> std::convertible_to<bool>;
+    { Rule::Textured } -> std::convertible_to<bool>;
+    { rule.template Colour<false>(values, pixel) } -> std::same_as<std::uint16_t>;
+    { rule.template Colour<true>(values, pixel) } -> std::same_as<std::uint16_t>;
+} && (!Rule::Textured || TexturedPixelRule<Rule>);
 
 // Columns xl to xr of one row: the depth test and the rule at each pixel,
 // the values stepped after each. OnPicture: the span's texture coordinates
 // are known to stay on the picture, so the rule's fetches need no limits.
-template <bool OnPicture, class Rule>
+template <bool OnPicture, PixelRule Rule>
 inline void DrawPixels(const FrameTarget& frame, int row, int xl, int xr, int* value, const int* step,
                        const Rule& rule)
 {
@@ -244,7 +266,7 @@ inline void DrawPixels(const FrameTarget& frame, int row, int xl, int xr, int* v
 // One row between the two sides, both end columns included. The rule's
 // Additive flag picks the depth behaviour; its Colour gives the pixel from
 // the interpolated values and the pixel already there.
-template <class Rule>
+template <PixelRule Rule>
 inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N>& left,
                      const EdgeValues<Rule::N>& right, const Rule& rule)
 {
@@ -266,7 +288,8 @@ inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N
         return;
     }
     // Lane 0, x, is divided along and not used.
-    const WalkValues<N> steps = Divisor(xr - xl).Divide(right.v - left.v);
+    WalkValues<N> steps;
+    Divisor(xr - xl).DivideLanes(right.v - left.v, steps);
     int value[N];
     int step[N];
     #pragma GCC unroll 8
@@ -296,7 +319,7 @@ inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N
 // one step past the last row, ready for the next half.
 // Kept out of line: each triangle calls it twice, and inlined copies leave
 // the pixel loop short of registers.
-template <class Rule>
+template <PixelRule Rule>
 [[gnu::noinline]] void DrawHalf(const FrameTarget& frame, int first, int last, EdgeValues<Rule::N>& left,
                      EdgeValues<Rule::N>& right, const EdgeValues<Rule::N>& leftStep,
                      const EdgeValues<Rule::N>& rightStep, const Rule& rule)
@@ -321,7 +344,7 @@ template <class Rule>
 
 // The whole triangle. The corners arrive in face order and are sorted here.
 // Corners are exchanged whole, row and values together.
-template <class Rule>
+template <PixelRule Rule>
 void WalkTriangle(const FrameTarget& frame, Corner<Rule::N>* c, const Rule& rule)
 {
     constexpr int N = Rule::N;

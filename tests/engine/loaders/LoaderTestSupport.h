@@ -3,12 +3,8 @@
 // recording renderer to load them into.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +12,7 @@
 #include "engine/world/World.h"
 #include "platform/MessageBox.h"
 #include "support/RecordingRenderer.h"
+#include "support/TempFolder.h"
 
 class LoaderTest : public ::testing::Test {
 protected:
@@ -31,32 +28,14 @@ protected:
             world.meshCount = i;
             delete mesh;
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(Dir(), ignored);
     }
 
     void Bind() { world.SetRenderer(&renderer); }
 
-    static std::filesystem::path Dir()
-    {
-        static std::filesystem::path dir = [] {
-            auto path = std::filesystem::temp_directory_path() / ("kel_loaders_" + std::to_string(::getpid()));
-            std::filesystem::create_directories(path);
-            return path;
-        }();
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
+    TempFolder folder{"kel-loaders"};
 
     // Writes the bytes under the given file name and returns the full path.
-    static std::string Write(const std::string& name, const Bytes& bytes)
-    {
-        std::string path = (Dir() / name).string();
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        return path;
-    }
+    std::string Write(const std::string& name, const Bytes& bytes) { return folder.Write(name, bytes); }
 
     void Load(const std::string& name, const Bytes& bytes) { world.LoadModel(Write(name, bytes).c_str()); }
 

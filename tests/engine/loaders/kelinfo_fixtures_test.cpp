@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "apps/KelInfo.h"
+#include "apps/ModelSummary.h"
 
 namespace {
 

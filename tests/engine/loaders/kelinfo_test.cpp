@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 
 #include "LoaderTestSupport.h"
-#include "apps/KelInfo.h"
+#include "apps/ModelSummary.h"
 #include "engine/world/World.h"
 #include "platform/MessageBox.h"
 
@@ -84,7 +84,7 @@ TEST_F(KelInfoFiles, TheProgramPrintsOneLineAndExitsWithWhatBecameOfTheFile)
     } cases[] = {
         {square, SquareSummary("square.3ds"), 0},
         {capitals, SquareSummary("SQUARE.3DS"), 0},
-        {(Dir() / "gone.ase").string(), R"({"file": "gone.ase", "status": "missing", "meshes": []})", 1},
+        {folder.File("gone.ase"), R"({"file": "gone.ase", "status": "missing", "meshes": []})", 1},
         {other, R"({"file": "square.obj", "status": "unsupported", "meshes": []})", 1},
     };
     for (const auto& c : cases) {

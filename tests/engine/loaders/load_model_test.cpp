@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Names, LoadModelUnsupported,
 
 TEST_F(LoadModel, ShortNamesAreTakenWhole)
 {
-    std::filesystem::current_path(Dir());
+    std::filesystem::current_path(folder.Path());
     Write("ab", "x");
     EXPECT_EXIT(world.LoadModel("ab"), ::testing::ExitedWithCode(24), "Unsupported format : ab\n");
 }

@@ -5,8 +5,9 @@
 #include "engine/world/World.h"
 #include "support/ColourFormat.h"
 
-// The model readers are not linked here: this stand-in "reads" a file by
-// adding a mesh named after it, or nothing for the name "empty".
+// This stand-in takes the readers' place (the linker takes it before the
+// loaders library's own): it "reads" a file by adding a mesh named after it,
+// or nothing for the name "empty".
 void World::LoadModel(const char* fileName)
 {
     if (std::strcmp(fileName, "empty") == 0)

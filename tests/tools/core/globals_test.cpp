@@ -7,7 +7,7 @@ TEST(Globals, VideoStartsWithNamesAndDefaults)
 {
     EXPECT_STREQ(kelVideo.className, "Quorin!");
     EXPECT_STREQ(kelVideo.windowTitle, "Quorin");
-    EXPECT_EQ(kelVideo.mode, 2);
+    EXPECT_EQ(kelVideo.mode, VideoMode::DirectDraw);
     EXPECT_EQ(kelVideo.backBufferCount, 3);
     EXPECT_EQ(kelMusic.syncCount.load(), 0u);
 }

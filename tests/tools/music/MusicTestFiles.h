@@ -1,6 +1,6 @@
 #pragma once
-// Files and recorders shared by the music tests: a scratch folder, the small
-// modules and WAV files they play, and a thread-safe log of sync calls.
+// Files and recorders shared by the music tests: the small modules and WAV
+// files they play, and a thread-safe log of sync calls.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
 #include "tests/tools/music/XmWriter.h"
 
 namespace musictest {
@@ -22,27 +23,9 @@ namespace musictest {
 // so, which LeakSanitizer reports under Xvfb. The tests need no D-Bus.
 inline const bool kNoDbusAutolaunch = setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0) == 0;
 
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "kelmusic-XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~ScratchDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 inline std::string Write(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    WriteBytes(path, bytes);
     return path;
 }
 

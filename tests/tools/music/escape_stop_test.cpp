@@ -38,7 +38,7 @@ TEST(ProgramEntry, EscapeStopsTheMusicBeforeTheProcessEnds)
 {
     // make test provides a display (xvfb-run when there is none); without
     // one, the window cannot appear and the test fails below.
-    musictest::ScratchDir dir;
+    TempFolder dir{"kelmusic"};
     const std::string log = dir.File("sound.log");
     // The show reads its models, pictures and music from the data folder.
     const std::string workDir = (std::filesystem::path(KEL_BINARY_DIR) / "data").string();

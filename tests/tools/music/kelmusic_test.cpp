@@ -60,7 +60,7 @@ protected:
         return lines;
     }
 
-    musictest::ScratchDir dir;
+    TempFolder dir{"kelmusic"};
     std::string log = dir.File("sound.log");
 };
 

@@ -28,7 +28,7 @@ TEST(ModuleFiles, EveryCutOffXmIsRefusedAndTheWholeOneIsNot)
 
 TEST(ModuleFiles, MissingDamagedOrForeignFilesLoadAsNothingAndPlayNothing)
 {
-    musictest::ScratchDir dir;
+    TempFolder dir{"kelmusic"};
     const std::vector<std::uint8_t> xm = xmtest::WriteXm(musictest::SyncSong());
     const std::string text = "This is a text file and no module at all.\n";
     struct Case {
@@ -66,7 +66,7 @@ TEST(ModuleFiles, MissingDamagedOrForeignFilesLoadAsNothingAndPlayNothing)
 
 TEST(Samples, AWaveSamplePlaysOnTheAutomaticChannelIntoTheOutput)
 {
-    musictest::ScratchDir dir;
+    TempFolder dir{"kelmusic"};
     const std::string output = dir.File("out.raw");
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
@@ -91,7 +91,7 @@ TEST(Samples, AWaveSamplePlaysOnTheAutomaticChannelIntoTheOutput)
 
 TEST(Samples, PlayFailsForUnknownSamplesAndChannelsAndWithoutChannels)
 {
-    musictest::ScratchDir dir;
+    TempFolder dir{"kelmusic"};
     const std::string wav = musictest::Write(dir.File("square.wav"), musictest::SquareWav());
     const sound::SampleHandle sample = sound::LoadWaveSample(wav.c_str(), 1);
     ASSERT_NE(sample, 0u);

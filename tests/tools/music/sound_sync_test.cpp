@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(sound::AllocAutoEffectChannels(1));
     }
 
-    musictest::ScratchDir dir;
+    TempFolder dir{"kelmusic"};
     std::string output = dir.File("out.raw");
 };
 
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(RestartPositions, SoundSync, testing::Values(0, 1));
 TEST(SoundSyncOnce, ANonLoopingSongReachesEachCommandOnceThenFallsSilent)
 {
     SyncRecorder::Instance().Clear();
-    musictest::ScratchDir dir;
+    TempFolder dir{"kelmusic"};
     const xmtest::Song song = musictest::SyncSong();
     const std::string file = musictest::Write(dir.File("once.xm"), xmtest::WriteXm(song));
     ASSERT_TRUE(sound::Init());
@@ -86,7 +86,7 @@ TEST(SoundSyncOnce, ANonLoopingSongReachesEachCommandOnceThenFallsSilent)
 TEST(SoundDevice, WithoutAnAudioDeviceItKeepsTimeOnTheDummyDriverAndSaysSoOnce)
 {
     SyncRecorder::Instance().Clear();
-    musictest::ScratchDir dir;
+    TempFolder dir{"kelmusic"};
     const std::string file = musictest::Write(dir.File("sync.xm"), xmtest::WriteXm(musictest::SyncSong()));
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
 

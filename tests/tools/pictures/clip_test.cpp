@@ -97,7 +97,7 @@ TEST(PlotLine, BresenhamDrawsBothEndPointsInEachOctant)
         drawn += value != 0;
     EXPECT_EQ(drawn, shallow.size() + steep.size());
 
-    v.mode = 8;  // only the software mode draws
+    v.mode = VideoMode::Direct3D;  // only the software mode draws
     v.PlotLine(0, 0, 5, 0, 1);
     EXPECT_EQ(pixel(0, 0), 0);
 }

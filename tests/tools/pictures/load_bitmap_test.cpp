@@ -7,21 +7,19 @@
 #include <cstdint>
 #include <cstring>
 
-#include "BmpFiles.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
+#include "support/TempFolder.h"
+#include "support/ToolkitTest.h"
 #include "tools/Globals.h"
 
 // LoadBitmap decodes with the platform and scales onto any 16-bit surface.
-class LoadBitmapTest : public testing::Test {
+class LoadBitmapTest : public ToolkitTest {
 protected:
     void SetUp() override
     {
-        GTEST_FLAG_SET(death_test_style, "threadsafe");
-        platform::SetMessageBoxesEnabled(false);
-        kelApp.Init(0, nullptr);
-        kelVideo.SelectDriver(1);
-        kelVideo.SetMode(640, 480);
+        ToolkitTest::SetUp();
+        StartVideo();
     }
 
     // An 8-bit colour as a pixel of the display's layout: the top bits of
@@ -34,7 +32,7 @@ protected:
     }
 
     // A picture whose colour tells where a pixel came from: red = x, green = y.
-    static std::string SaveGradient(const char* name, int w, int h, Uint32 format, int block)
+    std::string SaveGradient(const char* name, int w, int h, Uint32 format, int block)
     {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, SDL_BITSPERPIXEL(format), format);
         if (SDL_ISPIXELFORMAT_INDEXED(format)) {
@@ -54,11 +52,13 @@ protected:
                     std::memcpy(row + x * s->format->BytesPerPixel, &c, s->format->BytesPerPixel);
                 }
             }
-        const std::string path = bmpfiles::TempPath(name);
+        const std::string path = folder.File(name);
         SDL_SaveBMP(s, path.c_str());
         SDL_FreeSurface(s);
         return path;
     }
+
+    TempFolder folder{"kel-bitmap"};
 };
 
 TEST_F(LoadBitmapTest, A24BitPictureFillsALargerSurfaceScaledUp)
@@ -106,7 +106,7 @@ TEST_F(LoadBitmapTest, FailuresEndWithTheirCodes)
     KelSurface* texture = kelVideo.CreateSurface(8, 8, &bits);
     EXPECT_EXIT(kelVideo.LoadBitmap(texture, "/nonexistent/tex.bmp"), testing::ExitedWithCode(15),
                 "KelVideo Error: Cannot get image file : /nonexistent/tex.bmp");
-    const auto garbage = bmpfiles::Write("garbage.bmp", {'B', 'M', 1, 2, 3});
+    const auto garbage = folder.Write("garbage.bmp", {'B', 'M', 1, 2, 3});
     EXPECT_EXIT(kelVideo.LoadBitmap(texture, garbage.c_str()), testing::ExitedWithCode(15), "Cannot get image file");
     EXPECT_EXIT(kelVideo.LoadBitmap(nullptr, garbage.c_str()), testing::ExitedWithCode(13),
                 "Cannot get surface description");

@@ -3,8 +3,9 @@
 
 #include <cstring>
 
-#include "BmpFiles.h"
 #include "platform/MessageBox.h"
+#include "support/BmpFiles.h"
+#include "support/TempFolder.h"
 #include "tools/Bmp8.h"
 #include "tools/Globals.h"
 
@@ -20,11 +21,13 @@ protected:
         kelVideo.redShift = 11;
         kelVideo.greenShift = 5;
     }
+
+    TempFolder folder{"kel-bmp"};
 };
 
 TEST_F(RawBmpTest, PictureRowsComeOutTopFirst)
 {
-    const auto path = bmpfiles::Write("4x2.bmp", bmpfiles::Bmp8(4, 2, {1, 2, 3, 4, 5, 6, 7, 8}));
+    const auto path = folder.Write("4x2.bmp", bmpfiles::Bmp8(4, 2, {1, 2, 3, 4, 5, 6, 7, 8}));
     unsigned char dest[8] = {};
     kelVideo.Load8BitPicture(dest, path.c_str());
     const unsigned char expected[8] = {5, 6, 7, 8, 1, 2, 3, 4};
@@ -41,7 +44,7 @@ TEST_F(RawBmpTest, PaletteIsPackedWithTheWorkingShifts)
     bytes[54 + 4 * 7 + 0] = 255;  // blue
     bytes[54 + 4 * 7 + 1] = 128;  // green
     bytes[54 + 4 * 7 + 2] = 8;    // red
-    const auto path = bmpfiles::Write("palette.bmp", bytes);
+    const auto path = folder.Write("palette.bmp", bytes);
     unsigned palette[256] = {};
     kelVideo.Load8BitPalette(palette, path.c_str());
     EXPECT_EQ(palette[7], 2591u);  // (1 << 11) + (16 << 5) + 31
@@ -58,17 +61,17 @@ TEST_F(RawBmpTest, VideoDisabledReadsNothing)
 
 TEST_F(RawBmpTest, APictureWiderOrTallerThanTheScreenIsTooBig)
 {
-    const auto wide = bmpfiles::Write("wide.bmp", bmpfiles::Bmp8(641, 1, std::vector<unsigned char>(641)));
+    const auto wide = folder.Write("wide.bmp", bmpfiles::Bmp8(641, 1, std::vector<unsigned char>(641)));
     std::vector<unsigned char> dest(700);
     EXPECT_EXIT(kelVideo.Load8BitPicture(dest.data(), wide.c_str()), testing::ExitedWithCode(23),
                 "KelVideo Error: Too big picture");
-    const auto tall = bmpfiles::Write("tall.bmp", bmpfiles::Bmp8(1, 481, std::vector<unsigned char>(481)));
+    const auto tall = folder.Write("tall.bmp", bmpfiles::Bmp8(1, 481, std::vector<unsigned char>(481)));
     EXPECT_EXIT(kelVideo.Load8BitPicture(dest.data(), tall.c_str()), testing::ExitedWithCode(23), "Too big picture");
 }
 
 TEST_F(RawBmpTest, ADeeperPictureIsRefusedByPictureAndPaletteButNotBySize)
 {
-    const auto path = bmpfiles::Write("24.bmp", bmpfiles::Bmp8(4, 1, std::vector<unsigned char>(12), 24));
+    const auto path = folder.Write("24.bmp", bmpfiles::Bmp8(4, 1, std::vector<unsigned char>(12), 24));
     unsigned char dest[4];
     unsigned palette[256];
     EXPECT_EXIT(kelVideo.Load8BitPicture(dest, path.c_str()), testing::ExitedWithCode(23),
@@ -91,8 +94,8 @@ TEST_F(RawBmpTest, MissingAndForeignFilesEndWithTheirCodes)
                 "Cannot get image file : ");
     EXPECT_EXIT(kelVideo.Load8BitPalette(palette, "/nonexistent/a.bmp"), testing::ExitedWithCode(6), "^$");
 
-    const auto png = bmpfiles::Write("not.bmp", {0x89, 'P', 'N', 'G'});
-    const auto empty = bmpfiles::Write("empty.bmp", {});
+    const auto png = folder.Write("not.bmp", {0x89, 'P', 'N', 'G'});
+    const auto empty = folder.Write("empty.bmp", {});
     for (const auto& path : {png, empty}) {
         EXPECT_EXIT(kelVideo.Load8BitPicture(dest, path.c_str()), testing::ExitedWithCode(7), "^$");
         EXPECT_EXIT(kelVideo.Load8BitPalette(palette, path.c_str()), testing::ExitedWithCode(7), "^$");
@@ -119,7 +122,7 @@ TEST_F(RawBmpTest, TruncatedFilesEndWithAMessageInsteadOfReadingPastTheBytes)
             bytes.resize(c.keep);
         else
             bmpfiles::Put32(bytes, 2, 1000);  // claims less than palette and pixels
-        const auto path = bmpfiles::Write(std::string("cut_") + c.name + ".bmp", bytes);
+        const auto path = folder.Write(std::string("cut_") + c.name + ".bmp", bytes);
         unsigned char dest[8];
         unsigned palette[256];
         EXPECT_EXIT(kelVideo.Load8BitPicture(dest, path.c_str()), testing::ExitedWithCode(23),

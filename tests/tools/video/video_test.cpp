@@ -164,7 +164,7 @@ TEST_F(VideoTest, ClsAndLockBackBufferDoNothingInTheHardwareModes)
 {
     StartVideo();
     kelVideo.Cls(0x00FF);
-    for (int hardwareMode : {4, 8}) {
+    for (VideoMode hardwareMode : {VideoMode::Glide, VideoMode::Direct3D}) {
         kelVideo.mode = hardwareMode;
         kelVideo.backBits = nullptr;
         kelVideo.Cls(0x7777);
@@ -172,7 +172,7 @@ TEST_F(VideoTest, ClsAndLockBackBufferDoNothingInTheHardwareModes)
         EXPECT_EQ(kelVideo.backBits, nullptr);
         kelVideo.UnlockBackBuffer();  // acts in every mode, and must not fail
     }
-    kelVideo.mode = 2;
+    kelVideo.mode = VideoMode::DirectDraw;
     EXPECT_EQ(BackBufferPixel(0, 0), 0x00FF);
 }
 

@@ -24,6 +24,8 @@
 #include "bench/support/StandardScene.h"
 #include "engine/render/direct3d/Direct3DRenderer.h"
 #include "engine/render/software/SoftwareRenderer.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ToolkitStart.h"
 #include "tools/Globals.h"
 
 namespace {
@@ -119,14 +121,11 @@ BENCHMARK(Direct3DBackgroundCopyAndShow)->Name("Direct3D/BackgroundCopyAndShow")
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    const auto dir = std::filesystem::temp_directory_path() / ("kel_bench_direct3d_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    if (chdir(dir.c_str()) != 0 ||
+    const TempFolder folder{"kel-bench-direct3d"};
+    if (chdir(folder.Path().c_str()) != 0 ||
         !standard_scene::WriteCheckerPicture(std::string(standard_scene::TEXTURE_NAME) + ".bmp"))
         return 1;
-    kelApp.Init(0, nullptr);
-    kelVideo.SelectDriver(1);
-    kelVideo.SetMode(standard_scene::SCREEN_WIDTH, standard_scene::SCREEN_HEIGHT);
+    StartToolkit(standard_scene::SCREEN_WIDTH, standard_scene::SCREEN_HEIGHT);
     softwareRenderer = std::make_unique<SoftwareRenderer>();
     softwareScene.reset(Build(softwareRenderer.get()));
 
@@ -141,6 +140,5 @@ int main(int argc, char** argv)
     direct3D.reset();
     softwareScene.reset();
     softwareRenderer.reset();
-    std::filesystem::remove_all(dir);
     return 0;
 }

@@ -22,6 +22,8 @@
 #include "bench/support/StandardScene.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "platform/PngFile.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/ToolkitStart.h"
 #include "tools/Globals.h"
 
 namespace {
@@ -91,18 +93,17 @@ void WriteFrame(const char* path)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    // The texture picture lives in a directory of its own, the working one.
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kel_software_bench";
-    std::filesystem::create_directories(dir);
-    const std::string frameFile = std::getenv("KEL_BENCH_FRAME") ? std::getenv("KEL_BENCH_FRAME") : "";
-    if (chdir(dir.c_str()) != 0 ||
+    // The texture picture lives in a folder of its own, the working one.
+    const TempFolder folder{"kel-bench-software"};
+    // Named from where the benchmark was started: the working folder goes with it.
+    const char* frameName = std::getenv("KEL_BENCH_FRAME");
+    const std::string frameFile = frameName ? std::filesystem::absolute(frameName).string() : "";
+    if (chdir(folder.Path().c_str()) != 0 ||
         !standard_scene::WriteCheckerPicture(std::string(standard_scene::TEXTURE_NAME) + ".bmp")) {
-        std::fprintf(stderr, "cannot write the texture picture in %s\n", dir.c_str());
+        std::fprintf(stderr, "cannot write the texture picture in %s\n", folder.Path().c_str());
         return 1;
     }
-    kelVideo.Init(0, nullptr);
-    kelVideo.SelectDriver(1);
-    kelVideo.SetMode(standard_scene::SCREEN_WIDTH, standard_scene::SCREEN_HEIGHT);
+    StartToolkit(standard_scene::SCREEN_WIDTH, standard_scene::SCREEN_HEIGHT);
 
     SoftwareRenderer software;
     StandardScene standard;

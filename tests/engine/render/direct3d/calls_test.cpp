@@ -3,12 +3,11 @@
 #include <cstring>
 
 #include "Direct3DTestSupport.h"
-#include "platform/RecordingBackend3D.h"
+#include "support/RecordingBackend3D.h"
 #include "platform/SurfaceImpl.h"
 
 using namespace platform;
 using d3dtest::MakeFace;
-using d3dtest::Projected;
 
 namespace {
 
@@ -98,7 +97,7 @@ TEST_F(Direct3DCallsTest, InitOpensTheDeviceInOrderWithTheSoftwareDeviceWhenNoHa
     EXPECT_EQ(r.GetFarZ(), 4000);
     EXPECT_EQ(r.GetMinX() + r.GetMinY() + r.GetNearZ(), 0);
     EXPECT_EQ(r.currentTexture, -1);
-    EXPECT_EQ(kelVideo.mode, 8);
+    EXPECT_EQ(kelVideo.mode, VideoMode::Direct3D);
     EXPECT_EQ(kelVideo.redShift, 16);
     EXPECT_EQ(kelVideo.greenShift, 8);
     EXPECT_EQ(kelVideo.maxG, 255);
@@ -114,7 +113,7 @@ TEST_F(Direct3DCallsTest, AHardwareDeviceTakesVideoMemoryForDepthAndTextures)
     EXPECT_EQ(recorder.CallsOf("CreateDevice")[0].args[0], 1);
     EXPECT_EQ(r.depthSurface->caps, CAPS_ZBUFFER | CAPS_VIDEOMEMORY);
 
-    const std::string name = d3dtest::WriteBmp24(d3dtest::TempPath("hw"), 8, 8, [](int, int) { return 0x808080u; });
+    const std::string name = WritePicture("hw", 8, 8, [](int, int) { return 0x808080u; });
     ASSERT_EQ(r.LoadTexture(name.c_str()), 0);
     EXPECT_EQ(r.textures[0].surface->caps, CAPS_TEXTURE | CAPS_VIDEOMEMORY);
     EXPECT_EQ(r.textures[0].surface->width, 256);
@@ -123,8 +122,8 @@ TEST_F(Direct3DCallsTest, AHardwareDeviceTakesVideoMemoryForDepthAndTextures)
 TEST_F(Direct3DCallsTest, LoadTextureGivesIndicesInOrderAndLoadsEachNameOnce)
 {
     Direct3DRenderer& r = StartRenderer();
-    const std::string first = d3dtest::WriteBmp24(d3dtest::TempPath("one"), 4, 4, [](int, int) { return 0xFF0000u; });
-    const std::string second = d3dtest::WriteBmp24(d3dtest::TempPath("two"), 4, 4, [](int, int) { return 0xFFu; });
+    const std::string first = WritePicture("one", 4, 4, [](int, int) { return 0xFF0000u; });
+    const std::string second = WritePicture("two", 4, 4, [](int, int) { return 0xFFu; });
     Forget();
     EXPECT_EQ(r.LoadTexture(first.c_str()), 0);
     EXPECT_EQ(r.LoadTexture(second.c_str()), 1);
@@ -152,8 +151,8 @@ protected:
     {
         Direct3DRenderer& r = StartRenderer();
         for (int i = 0; i < 4; ++i) {
-            const std::string name = d3dtest::WriteBmp24(d3dtest::TempPath("tex" + std::to_string(i)), 4, 4,
-                                                         [i](int, int) { return 0x101010u * (i + 1); });
+            const std::string name =
+                WritePicture("tex" + std::to_string(i), 4, 4, [i](int, int) { return 0x101010u * (i + 1); });
             EXPECT_EQ(r.LoadTexture(name.c_str()), i);
         }
         Forget();
@@ -539,7 +538,7 @@ TEST_F(Direct3DCallsTest, FrameClearAndTextureInterfaceFailures)
     r.SetBackground(kelVideo.screen1);
     EXPECT_EXIT(r.BeginFrame(), testing::ExitedWithCode(-8 & 0xFF), "Kel3d Error: Couldn't clear D3D viewport");
     recorder.failing = {"QueryTexture"};
-    const std::string name = d3dtest::WriteBmp24(d3dtest::TempPath("q"), 4, 4, [](int, int) { return 0u; });
+    const std::string name = WritePicture("q", 4, 4, [](int, int) { return 0u; });
     EXPECT_EXIT(r.LoadTexture(name.c_str()), testing::ExitedWithCode(-18 & 0xFF),
                 "Kel3d Error: Couldn't get D3D texture interface");
 }

@@ -12,7 +12,6 @@
 #include "../software/GoldenImage.h"
 
 using d3dtest::MakeFace;
-using d3dtest::Projected;
 
 namespace {
 
@@ -144,8 +143,8 @@ TEST_F(Direct3DPictureTest, BackgroundIsCopiedAndAdditiveFacesAddWithoutHidingWh
 TEST_F(Direct3DPictureTest, PerspectiveCorrectTexturingDiffersVisiblyFromAffine)
 {
     Direct3DRenderer& r = StartRenderer();
-    const std::string name = d3dtest::WriteBmp24(d3dtest::TempPath("halves"), 64, 64,
-                                                 [](int x, int) { return x < 32 ? 0x000000u : 0xFFFFFFu; });
+    const std::string name =
+        WritePicture("halves", 64, 64, [](int x, int) { return x < 32 ? 0x000000u : 0xFFFFFFu; });
     const int texture = r.LoadTexture(name.c_str());
     const int left = -200, right = 200;
     Vertex a = Projected(left, -160, 100), b = Projected(right, -40, 400), c = Projected(right, 40, 400),
@@ -216,9 +215,7 @@ TEST_F(Direct3DPictureTest, FillRectWithItsZeroReciprocalDepthIsStillDrawn)
 // edge rules; the 3-D device in 8:8:8 with 256 x 256 bilinear textures.
 TEST_F(Direct3DPictureTest, StandardSceneIsCloseToTheSoftwareRenderersPicture)
 {
-    const auto dir = PictureDir() / "scene";
-    std::filesystem::create_directories(dir);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    ASSERT_EQ(chdir(folder.Path().c_str()), 0);
     ASSERT_TRUE(standard_scene::WriteCheckerPicture(std::string(standard_scene::TEXTURE_NAME) + ".bmp"));
     ASSERT_TRUE(standard_scene::WritePicture("sky.bmp", 40, 30, [](int x, int y) {
         return (std::uint32_t(20 + y * 4) << 16) | (std::uint32_t(40 + y * 5) << 8) | std::uint32_t(120 + x * 3);

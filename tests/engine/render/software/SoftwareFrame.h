@@ -14,6 +14,7 @@
 #include "engine/scene/Mesh.h"
 #include "platform/MessageBox.h"
 #include "support/ColourFormat.h"
+#include "support/ProjectedVertex.h"
 #include "tools/Globals.h"
 
 // 5:6:5 helpers.
@@ -39,7 +40,7 @@ protected:
     void Open(int width, int height)
     {
         kelVideo.videoDisabled = 1;
-        kelVideo.mode = 2;
+        kelVideo.mode = VideoMode::DirectDraw;
         UseColourFormat565(width, height);
         frame.assign(std::size_t(width) * height, 0);
         kelVideo.backBits = frame.data();
@@ -66,12 +67,7 @@ protected:
     // A vertex at absolute screen position (x, y) and camera depth z.
     Vertex* V(int x, int y, double z, int r = 0, int g = 0, int b = 0)
     {
-        Vertex& v = vertices.emplace_back();
-        v.sx = x - renderer->centreX;
-        v.sy = y - renderer->centreY;
-        v.cz = z;
-        v.behind = z < 0 ? 1 : 0;
-        v.invZ = z != 0 ? 1.0 / (z < 0 ? -z : z) : 0.0;
+        Vertex& v = vertices.emplace_back(Projected(x - renderer->centreX, y - renderer->centreY, z));
         v.litR = r;
         v.litG = g;
         v.litB = b;

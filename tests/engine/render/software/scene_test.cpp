@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -19,6 +18,8 @@
 #include "engine/render/software/SoftwareRenderer.h"
 #include "platform/Display.h"
 #include "platform/MessageBox.h"
+#include "support/TempFolder.h"
+#include "support/ToolkitStart.h"
 #include "tools/Globals.h"
 
 namespace {
@@ -63,9 +64,8 @@ std::unique_ptr<Mesh> BuildCube(double half, const char* textureName, Renderer* 
 TEST(SoftwareScene, LitTexturedSphereAndCubeOverBackground)
 {
     platform::SetMessageBoxesEnabled(false);
-    const std::filesystem::path dir = std::filesystem::path(KEL_BINARY_DIR) / "software_scene_test";
-    std::filesystem::create_directories(dir);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    TempFolder folder{"kel-scene"};
+    ASSERT_EQ(chdir(folder.Path().c_str()), 0);
     ASSERT_TRUE(standard_scene::WriteCheckerPicture("checker.bmp", 64));
     ASSERT_TRUE(standard_scene::WritePicture("sky.bmp", 40, 30, [](int x, int y) {
         return (std::uint32_t(20 + y * 4) << 16) | (std::uint32_t(40 + y * 5) << 8) | std::uint32_t(120 + x * 3);
@@ -73,9 +73,7 @@ TEST(SoftwareScene, LitTexturedSphereAndCubeOverBackground)
 
     // A 5:6:5 display, as the reference was drawn on.
     setenv(platform::DISPLAY_FORMAT_VARIABLE, "565", 1);
-    kelVideo.Init(0, nullptr);
-    kelVideo.SelectDriver(1);
-    kelVideo.SetMode(SCREEN_W, SCREEN_H);
+    StartToolkit(SCREEN_W, SCREEN_H);
     ASSERT_EQ(kelVideo.redMask, 0xF800u);
 
     SoftwareRenderer renderer;

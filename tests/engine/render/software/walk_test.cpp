@@ -29,7 +29,8 @@ TEST(DivideTruncating, AgreesWithTheBuiltInDivision)
             software::WalkValues<6> lanes;
             for (int i = 0; i < 8; ++i)
                 lanes[i] = (i & 1) ? -dividends[at + std::size_t(i)] : dividends[at + std::size_t(i)];
-            const software::WalkValues<6> quotients = divisor.Divide(lanes);
+            software::WalkValues<6> quotients;
+            divisor.DivideLanes(lanes, quotients);
             for (int i = 0; i < 8; ++i)
                 ASSERT_EQ(quotients[i], lanes[i] / d) << lanes[i] << " / " << d << " in lane " << i;
         }

@@ -1,5 +1,5 @@
-// Kept apart from World.cpp: it is the one world operation that needs the model
-// readers, so programs without them can still link the world.
+// The world operation that loads a model only to take its vertices: it lives
+// with the readers it calls, so the world's own library needs none of them.
 #include "engine/world/World.h"
 
 void World::TakeVertices(const char* fileName, Vertex** outArray, int* outCount)

@@ -1,4 +1,4 @@
-#include "apps/KelInfo.h"
+#include "apps/ModelSummary.h"
 
 #include <charconv>
 #include <cmath>

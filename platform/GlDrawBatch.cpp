@@ -1,0 +1,109 @@
+#include "platform/GlDrawBatch.h"
+
+#include "platform/GlSurface.h"
+#include "platform/SurfaceImpl.h"
+
+namespace platform::gl3d {
+
+namespace {
+
+// Name of the texture to draw with, its pixels sent if need be. Done before
+// the target's framebuffer is bound: making a surface's GPU twin binds
+// framebuffers of its own.
+unsigned PrepareTexture(const DrawState& state)
+{
+    if (!state.texture)
+        return 0;
+    const unsigned texture = SurfaceTexture(state.texture->surface);
+    // The texture now holds the surface's pixels; until the surface is
+    // locked and written again there is nothing more to send.
+    MarkSurfaceDrawnOnGpu(state.texture->surface);
+    return texture;
+}
+
+void ApplyState(const DrawProgram& program, const RenderTarget& target, const DrawState& s,
+                const ViewportDesc* scissor, unsigned texture)
+{
+    if (s.zEnable && target.depthBuffer) {
+        gl::Enable(GL_DEPTH_TEST);
+        gl::DepthFunc(CompareFunction(s.zFunc));
+    } else {
+        gl::Disable(GL_DEPTH_TEST);
+    }
+    gl::DepthMask(s.zWrite ? GL_TRUE : GL_FALSE);
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (s.blend) {
+        gl::Enable(GL_BLEND);
+        gl::BlendFunc(BlendFactor(s.srcBlend), BlendFactor(s.destBlend));
+    } else {
+        gl::Disable(GL_BLEND);
+    }
+    // The window coordinates are the screen's (y down), where a clockwise
+    // triangle has a positive area: that is GL's counter-clockwise.
+    if (s.cull == CULL_CW || s.cull == CULL_CCW) {
+        gl::Enable(GL_CULL_FACE);
+        gl::FrontFace(GL_CCW);
+        gl::CullFace(s.cull == CULL_CW ? GL_FRONT : GL_BACK);
+    } else {
+        gl::Disable(GL_CULL_FACE);
+    }
+    if (s.dither)
+        gl::Enable(GL_DITHER);
+    else
+        gl::Disable(GL_DITHER);
+    if (scissor) {
+        gl::Enable(GL_SCISSOR_TEST);
+        gl::Scissor(scissor->x, scissor->y, scissor->width, scissor->height);
+    } else {
+        gl::Disable(GL_SCISSOR_TEST);
+    }
+    gl::UseProgram(program.id);
+    gl::Uniform2f(program.targetSize, static_cast<float>(target.target->width),
+                  static_cast<float>(target.target->height));
+    gl::Uniform1i(program.perspective, s.perspective ? 1 : 0);
+    gl::Uniform1i(program.specularOn, s.specular ? 1 : 0);
+    gl::Uniform1i(program.textured, texture ? 1 : 0);
+    gl::Uniform1i(program.picture, 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    gl::SamplerParameteri(program.sampler, GL_TEXTURE_MIN_FILTER, TextureFilter(s.minFilter));
+    gl::SamplerParameteri(program.sampler, GL_TEXTURE_MAG_FILTER, TextureFilter(s.magFilter));
+    gl::BindSampler(0, program.sampler);
+}
+
+// What other drawing in the context (the display's presenting) expects.
+void RestoreDefaults()
+{
+    gl::BindVertexArray(0);
+    gl::BindBuffer(GL_ARRAY_BUFFER, 0);
+    gl::BindSampler(0, 0);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::DepthMask(GL_TRUE);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace
+
+void DrawBatch::Draw(const DrawProgram& program, RenderTarget* target, const DrawState& state,
+                     const ViewportDesc* scissor)
+{
+    if (vertices_.empty())
+        return;
+    const unsigned texture = PrepareTexture(state);
+    if (BindTarget(target)) {
+        ApplyState(program, *target, state, scissor, texture);
+        gl::BindVertexArray(program.vertexArray);
+        gl::BindBuffer(GL_ARRAY_BUFFER, program.vertexBuffer);
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(TLVertex)),
+                       vertices_.data(), GL_STREAM_DRAW);
+        gl::DrawArrays(mode_, 0, static_cast<GLsizei>(vertices_.size()));
+        RestoreDefaults();
+        MarkSurfaceDrawnOnGpu(target->target);
+    }
+    vertices_.clear();
+}
+
+}  // namespace platform::gl3d
