@@ -9,6 +9,7 @@
 #include "engine/loaders/ReaderChoice.h"
 #include "engine/render/Renderer.h"
 #include "engine/world/World.h"
+#include "platform/RegularFile.h"
 #include "tools/Globals.h"
 
 namespace {
@@ -33,6 +34,21 @@ std::string QuoteName(const char* name)
         }
     }
     return out + "\"";
+}
+
+// Only regular files are read; the other things a name can lead to are said
+// by what they are. Null for a regular file.
+const char* StatusOfUnreadable(platform::FileKind kind)
+{
+    switch (kind) {
+    case platform::FileKind::Regular: return nullptr;
+    case platform::FileKind::Missing: return "missing";
+    case platform::FileKind::Folder: return "folder";
+    case platform::FileKind::Device: return "device";
+    case platform::FileKind::Pipe: return "pipe";
+    case platform::FileKind::Socket: return "socket";
+    }
+    return "missing";
 }
 
 } // namespace
@@ -122,10 +138,8 @@ std::string RunKelInfo(const char* fileName, bool* read)
 
     if (read)
         *read = false;
-    std::FILE* file = std::fopen(fileName, "r");
-    if (!file)
-        return SummariseWorld(world, baseName, "missing");
-    std::fclose(file);
+    if (const char* notRead = StatusOfUnreadable(platform::KindOfFile(fileName)))
+        return SummariseWorld(world, baseName, notRead);
 
     if (!LoadModelAnyCase(world, fileName))
         return SummariseWorld(world, baseName, "unsupported");

@@ -18,6 +18,7 @@ std::string FormatNumber(double value);
 // any case, into a world bound to a renderer that draws nothing, with video
 // disabled, and returns the summary line. A reader's fatal error ends the
 // process as in the demo. A file that cannot be opened gives the status
-// "missing", an extension no reader takes the status "unsupported", both with
-// no meshes and *read false.
+// "missing"; a name that leads to a folder, a device, a pipe or a socket the
+// status "folder", "device", "pipe" or "socket"; an extension no reader takes
+// the status "unsupported"; all of them with no meshes and *read false.
 std::string RunKelInfo(const char* fileName, bool* read = nullptr);

@@ -154,6 +154,15 @@ public:
     {
     }
 
+    // A capture without the music's marks would never leave its first scene.
+    bool PlaysWithoutMusic(const char* fileName) override
+    {
+        Fail(std::string("cannot load the music module ") + fileName +
+             ": without its marks the show would never leave its first scene");
+        refused_ = true;
+        return false;
+    }
+
     void SceneBegins(int scene, long frame) override
     {
         progress_.SceneBegins(scene);
@@ -181,6 +190,7 @@ public:
 
     long FramesDrawn() const { return frame_; }
     bool Failed() const { return failed_; }
+    bool Refused() const { return refused_; }
 
     void Fail(const std::string& problem)
     {
@@ -211,6 +221,7 @@ private:
     CaptureProgress progress_;
     long frame_ = 0;
     bool failed_ = false;
+    bool refused_ = false;
     LockStepMusic music_;
 };
 
@@ -251,6 +262,12 @@ int main(int argc, char** argv)
     }
     CaptureHost host(options, sound, soundPath);
     DemoTimeline(renderer, host);
+    if (host.Refused()) {
+        // Nothing was captured: no empty sound file is left behind.
+        sound.Finish();
+        std::filesystem::remove(soundPath, error);
+        return 1;
+    }
     host.Finish();
     if (!sound.Finish() && !host.Failed())
         host.Fail("cannot write " + soundPath);

@@ -1,7 +1,9 @@
 #include "demo/DemoTimeline.h"
 
 #include <cmath>
+#include <cstdio>
 
+#include "demo/ShowModels.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Lights.h"
@@ -29,7 +31,8 @@ private:
     void TakeSync() { syncSeen_ = kelMusic.syncCount.load(); }
     void Begin(int scene) { host_.SceneBegins(scene, frames_); }
 
-    void SetUp();
+    // False when the host would not play without the music.
+    bool SetUp();
     Mesh* Load(const char* fileName, int index, double scale, unsigned flags);
     void SetLogoColour() { logo_->SetColour(128, int(logoLevel_ / 4), int(logoLevel_)); }
 
@@ -86,14 +89,14 @@ bool Show::Frame()
 
 Mesh* Show::Load(const char* fileName, int index, double scale, unsigned flags)
 {
-    world_.LoadModel(fileName);
+    LoadShowModel(world_, fileName, 1);
     Mesh* mesh = world_.GetMesh(index);
     mesh->Scale(scale, scale, scale);
     mesh->SetFlags(flags);
     return mesh;
 }
 
-void Show::SetUp()
+bool Show::SetUp()
 {
     originPoint_[0] = origin_.x;
     originPoint_[1] = origin_.y;
@@ -116,7 +119,7 @@ void Show::SetUp()
     logo_->angles[0] = HALF_TURN;
     logo_->angles[1] = HALF_TURN;
     // One file, two ships.
-    world_.LoadModel("dorne.3ds");
+    LoadShowModel(world_, "dorne.3ds", 2);
     for (int i = 0; i < 2; ++i) {
         ships_[i] = world_.GetMesh(5 + i);
         ships_[i]->SetFlags(FLAGS_CULLED);
@@ -130,7 +133,10 @@ void Show::SetUp()
         names_[i]->enabled = 0;
     }
 
-    kelMusic.PlayModule("fast.xm");
+    const char* musicFile = "fast.xm";
+    kelMusic.PlayModule(musicFile);
+    if (kelMusic.module == 0 && !host_.PlaysWithoutMusic(musicFile))
+        return false;
 
     kelVideo.LoadBitmap(kelVideo.screen1, "ciel1b.bmp");
     world_.SetBackground(kelVideo.screen1);
@@ -142,6 +148,7 @@ void Show::SetUp()
     logo_->position[2] = 5500;
     camera_.LookAtPoint(originPoint_);
     SetLogoColour();
+    return true;
 }
 
 void Show::Spins()
@@ -374,7 +381,8 @@ bool Show::Forever()
 
 int Show::Run()
 {
-    SetUp();
+    if (!SetUp())
+        return 0;
     host_.ShowBuilt(world_);
     if (!LogoArrives() || !ShipsPass() || !Descent() || !StationOrbits() || !ShipsCatchUp() || !Explosions())
         return 0;
@@ -393,6 +401,12 @@ int Show::Run()
 }
 
 }  // namespace
+
+bool DemoHost::PlaysWithoutMusic(const char* fileName)
+{
+    std::fprintf(stderr, "Cannot load the music module %s: the show will wait at its first mark\n", fileName);
+    return true;
+}
 
 int DemoTimeline(Renderer* renderer, DemoHost& host)
 {

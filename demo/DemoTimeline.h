@@ -11,6 +11,11 @@ public:
     // The scene is built and the music started, before the first frame; the
     // world stays the show's (tests look at its meshes frame by frame).
     virtual void ShowBuilt(World& world) { (void)world; }
+    // The music module cannot be loaded, so the show would wait at its first
+    // mark for ever (it moves on only with the music). True plays on all the
+    // same, after one line on standard error that says so: the demo's user
+    // can still leave with Escape. False ends the show before its first frame.
+    virtual bool PlaysWithoutMusic(const char* fileName);
     // A scene starts; `frame` counts the frames drawn so far.
     virtual void SceneBegins(int scene, long frame) { (void)scene; (void)frame; }
     // The world has been drawn into the back buffer. False ends the show.

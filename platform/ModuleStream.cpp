@@ -1,12 +1,11 @@
 #include "platform/ModuleStream.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <libopenmpt/libopenmpt.hpp>
 #include <sstream>
 #include <string>
 
+#include "platform/RegularFile.h"
 #include "platform/XmLayout.h"
 
 namespace platform::sound {
@@ -17,24 +16,15 @@ namespace {
 // this size can step over a whole row.
 constexpr int kChunkFrames = 256;
 
-std::vector<std::uint8_t> ReadFile(const char* fileName, bool& ok)
-{
-    std::ifstream in(fileName, std::ios::binary);
-    ok = bool(in);
-    if (!ok) return {};
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ok = !in.bad();
-    return bytes;
-}
-
 }  // namespace
 
 std::unique_ptr<ModuleStream> ModuleStream::Load(const char* fileName)
 {
     if (fileName == nullptr) return nullptr;
-    bool ok = false;
-    const std::vector<std::uint8_t> bytes = ReadFile(fileName, ok);
-    if (!ok || bytes.empty() || XmFileIsTruncated(bytes.data(), bytes.size())) return nullptr;
+    std::vector<char> bytes;
+    if (!ReadRegularFile(fileName, &bytes) || bytes.empty() ||
+        XmFileIsTruncated(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
+        return nullptr;
 
     std::unique_ptr<ModuleStream> stream(new ModuleStream);
     try {

@@ -1,10 +1,10 @@
 #pragma once
 // The three model readers, working on a file's bytes in memory. World::Load3DS,
-// World::LoadASE and World::LoadASC read the file and call these; tools that
-// have bytes already (fuzzers, tests) call them directly. None of them ends
-// the process: the one fatal condition found inside a file is a result.
+// World::LoadASE and World::LoadASC read the file (platform::ReadRegularFile)
+// and call these; tools that have bytes already (fuzzers, tests) call them
+// directly. None of them ends the process: the one fatal condition found
+// inside a file is a result.
 #include <cstddef>
-#include <vector>
 
 class World;
 class Mesh;
@@ -17,9 +17,6 @@ enum class Read3DSResult {
 Read3DSResult Read3DSBytes(World& world, const unsigned char* data, std::size_t size);
 void ReadASEBytes(World& world, const char* data, std::size_t size);
 void ReadASCBytes(World& world, const char* data, std::size_t size);
-
-// The whole file as bytes; false when it cannot be opened.
-bool ReadFileBytes(const char* fileName, std::vector<char>* bytes);
 
 // Hands a finished mesh to the world. A mesh the world has no room for has no
 // owner left, so it is destroyed here instead of leaking.

@@ -13,6 +13,7 @@
 #include "engine/loaders/ModelReaders.h"
 #include "engine/render/Renderer.h"
 #include "engine/world/World.h"
+#include "platform/RegularFile.h"
 #include "tools/ErrorBox.h"
 
 namespace {
@@ -376,7 +377,7 @@ Read3DSResult Read3DSBytes(World& world, const unsigned char* data, std::size_t 
 void World::Load3DS(const char* fileName)
 {
     std::vector<char> bytes;
-    if (!ReadFileBytes(fileName, &bytes))
+    if (!platform::ReadRegularFile(fileName, &bytes))
         FatalError("Kel3D Error", ("Couldn't find 3DS file : " + std::string(fileName)).c_str(), 23);
     auto result = Read3DSBytes(*this, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     if (result == Read3DSResult::VersionNotSupported)

@@ -8,6 +8,7 @@
 #include "engine/loaders/TokenStream.h"
 #include "engine/render/Renderer.h"
 #include "engine/world/World.h"
+#include "platform/RegularFile.h"
 #include "tools/ErrorBox.h"
 
 namespace {
@@ -186,7 +187,7 @@ void ReadASCBytes(World& world, const char* data, std::size_t size) { ReaderASC(
 void World::LoadASC(const char* fileName)
 {
     std::vector<char> bytes;
-    if (!ReadFileBytes(fileName, &bytes))
+    if (!platform::ReadRegularFile(fileName, &bytes))
         FatalError("Kel3D Error", ("Couldn't find ASC file : " + std::string(fileName)).c_str(), 23);
     ReadASCBytes(*this, bytes.data(), bytes.size());
 }

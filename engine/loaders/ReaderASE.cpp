@@ -13,6 +13,7 @@
 #include "engine/loaders/TokenStream.h"
 #include "engine/render/Renderer.h"
 #include "engine/world/World.h"
+#include "platform/RegularFile.h"
 #include "tools/ErrorBox.h"
 
 namespace {
@@ -226,7 +227,7 @@ void ReadASEBytes(World& world, const char* data, std::size_t size) { ReaderASE(
 void World::LoadASE(const char* fileName)
 {
     std::vector<char> bytes;
-    if (!ReadFileBytes(fileName, &bytes))
+    if (!platform::ReadRegularFile(fileName, &bytes))
         FatalError("Kel3D Error", ("Couldn't find ASE file : " + std::string(fileName)).c_str(), 23);
     ReadASEBytes(*this, bytes.data(), bytes.size());
 }

@@ -1,7 +1,8 @@
 #include "engine/world/ModelFormat.h"
 
-#include <cstdio>
 #include <cstring>
+
+#include "platform/RegularFile.h"
 
 const char* ModelExtensionOf(const char* fileName)
 {
@@ -23,9 +24,5 @@ ModelFormat ModelFormatOf(const char* fileName)
 
 bool ModelFileExists(const char* fileName)
 {
-    std::FILE* file = std::fopen(fileName, "r");
-    if (!file)
-        return false;
-    std::fclose(file);
-    return true;
+    return platform::KindOfFile(fileName) == platform::FileKind::Regular;
 }

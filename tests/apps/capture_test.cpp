@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/PngFile.h"
+#include "support/DataFolderCopy.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -34,16 +35,20 @@ struct Outcome {
 // arguments (the test controls every word of them). The leak checker of the
 // sanitizer build keeps its list of suppressions used to itself, so that the
 // output is the program's alone.
-std::string CaptureCommand(const std::string& arguments, const std::string& videoDriver = "offscreen")
+const std::string DATA_FOLDER = std::string(KEL_BINARY_DIR) + "/data";
+
+std::string CaptureCommand(const std::string& arguments, const std::string& videoDriver = "offscreen",
+                           const std::string& data = DATA_FOLDER)
 {
-    return "cd '" + std::string(KEL_BINARY_DIR) + "/data' && exec env LSAN_OPTIONS=print_suppressions=0 " +
+    return "cd '" + data + "' && exec env LSAN_OPTIONS=print_suppressions=0 " +
            "SDL_VIDEODRIVER=" + videoDriver + " '" + KEL_CAPTURE_PROGRAM + "' " + arguments;
 }
 
 // Runs it with standard output and error into one pipe.
-Outcome Capture(const std::string& arguments, const std::string& videoDriver = "offscreen")
+Outcome Capture(const std::string& arguments, const std::string& videoDriver = "offscreen",
+                const std::string& data = DATA_FOLDER)
 {
-    const std::string command = CaptureCommand(arguments, videoDriver) + " 2>&1";
+    const std::string command = CaptureCommand(arguments, videoDriver, data) + " 2>&1";
     Outcome run;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -136,6 +141,34 @@ TEST(Capture, RefusesWhatItCannotDo)
         EXPECT_EQ(run.code, 2) << arguments;
         EXPECT_NE(run.out.find("usage: kelcapture"), std::string::npos) << arguments;
     }
+}
+
+// A model file that gives the show less than it needs ends the capture
+// through the error box, with the show's own message and code. A music module
+// that cannot be loaded stops it before it starts, leaving nothing behind:
+// without the music's marks the show would never leave its first scene.
+TEST(Capture, RefusesDataTheShowCannotPlay)
+{
+    TempFolder dir{"kelcapture"};
+    const std::string out = "--out '" + dir.Path().string() + "' --frames 5";
+
+    DataFolderCopy noStation(DATA_FOLDER);
+    noStation.Remove("mir.3ds");
+    const Outcome missing = Capture(out, "offscreen", noStation.Path().string());
+    EXPECT_EQ(missing.code, 27);
+    EXPECT_EQ(missing.out, "Quorin Error: Missing or damaged model file : mir.3ds\n");
+
+    DataFolderCopy cutMusic(DATA_FOLDER);
+    std::ifstream music(DATA_FOLDER + "/fast.xm", std::ios::binary);
+    std::vector<char> start(5000);
+    music.read(start.data(), std::streamsize(start.size()));
+    cutMusic.Replace("fast.xm", start);
+    const Outcome silent = Capture(out, "offscreen", cutMusic.Path().string());
+    EXPECT_EQ(silent.code, 1);
+    EXPECT_EQ(silent.out, "kelcapture: cannot load the music module fast.xm: without its marks the show would never "
+                          "leave its first scene\n");
+    EXPECT_FALSE(fs::exists(dir.Path() / "sound.wav"));
+    EXPECT_EQ(ReadablePictures(dir.Path()), 0);
 }
 
 // The first frame is the logo's first one: by default the demo's own

@@ -13,6 +13,7 @@
 #include "apps/ModelSummary.h"
 #include "engine/world/World.h"
 #include "platform/MessageBox.h"
+#include "support/NotAFile.h"
 
 // kelinfo on model files that the tests write; the real model files of the
 // shared fixtures are read by kelinfo_fixtures_test.cpp when they are there.
@@ -116,6 +117,20 @@ TEST_F(KelInfoFiles, TheExtensionChoosesTheReaderWhateverItsCase)
         read = false;
         EXPECT_EQ(RunKelInfo(Write(c.other, c.bytes).c_str(), &read), expected);
         EXPECT_TRUE(read) << c.other;
+    }
+}
+
+// A folder, a device, a pipe or a socket under a model's name is said by what
+// it is, at once: none of them is read (a folder once asked for more memory
+// than there is, a link to /dev/zero read for ever).
+TEST_F(KelInfoFiles, ANameThatLeadsToNoRegularFileIsSaidByWhatItIs)
+{
+    for (NotAFile kind : EVERY_NOT_A_FILE) {
+        const std::string name = std::string(NameOf(kind)) + ".3ds";
+        ASSERT_TRUE(MakeNotAFile(folder.File(name), kind)) << name;
+        const ProgramRun run = RunProgram(folder.File(name));
+        EXPECT_EQ(run.out, R"({"file": ")" + name + R"(", "status": ")" + NameOf(kind) + R"(", "meshes": []})" "\n");
+        EXPECT_EQ(run.code, 1) << name;
     }
 }
 

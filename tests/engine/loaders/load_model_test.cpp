@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LoaderTestSupport.h"
+#include "support/NotAFile.h"
 
 namespace {
 
@@ -23,6 +24,20 @@ TEST_F(LoadModel, AMissingFileLoadsNothingAndSaysNothing)
 {
     world.LoadModel("/nonexistent/box.3ds");
     world.LoadModel("/nonexistent/box.xyz");
+    EXPECT_EQ(world.GetMeshCount(), 0);
+}
+
+// A folder, a device, a pipe or a socket under a model's name is passed over
+// as a file that cannot be opened: at once, with no message and no mesh.
+TEST_F(LoadModel, ANameThatLeadsToNoRegularFileLoadsNothingAndSaysNothing)
+{
+    for (const char* extension : {".3ds", ".ase", ".asc"}) {
+        for (NotAFile kind : EVERY_NOT_A_FILE) {
+            const std::string path = folder.File(NameOf(kind) + std::string(extension));
+            ASSERT_TRUE(MakeNotAFile(path, kind)) << path;
+            world.LoadModel(path.c_str());
+        }
+    }
     EXPECT_EQ(world.GetMeshCount(), 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/Sound.h"
 #include "platform/XmLayout.h"
+#include "support/NotAFile.h"
 #include "tests/tools/music/MusicTestFiles.h"
 
 namespace sound = platform::sound;
@@ -60,6 +61,13 @@ TEST(ModuleFiles, MissingDamagedOrForeignFilesLoadAsNothingAndPlayNothing)
         EXPECT_FALSE(sound::StopModule(play));
     }
     EXPECT_EQ(sound::LoadModule(nullptr), 0u);
+    // Names that lead to no regular file are refused at once (a link to
+    // /dev/zero would otherwise be read for ever).
+    for (NotAFile kind : EVERY_NOT_A_FILE) {
+        const std::string path = dir.File(NameOf(kind) + std::string(".xm"));
+        ASSERT_TRUE(MakeNotAFile(path, kind)) << path;
+        EXPECT_EQ(sound::LoadModule(path.c_str()), 0u) << path;
+    }
     EXPECT_NE(sound::LoadModule(musictest::Write(dir.File("whole.xm"), xm).c_str()), 0u);
     sound::Close();
 }
