@@ -7,9 +7,9 @@
 
 namespace {
 
-// Radii drawn as they are; outside, the union is brought to 100 to 1000.
-constexpr double SMALLEST_RADIUS = 100.0;
-constexpr double LARGEST_RADIUS = 10000.0;
+// The radii of the union drawn as they are; the scale brings others here.
+constexpr double SMALLEST_RADIUS = 50.0;
+constexpr double LARGEST_RADIUS = 500.0;
 
 void ScaleMesh(Mesh& mesh, double factor)
 {
@@ -34,9 +34,9 @@ void ModelScale::Update(World& world)
     for (int i = 0; i < count; ++i)
         all.Add(MeshBox(*world.GetMesh(i)));
     const double radius = all.Radius();
-    if (radius == 0.0 || !std::isfinite(radius) || (radius >= SMALLEST_RADIUS && radius <= LARGEST_RADIUS))
+    if (radius == 0.0 || !std::isfinite(radius) || (radius >= SMALLEST_RADIUS && radius < LARGEST_RADIUS))
         return;
-    const int change = 2 - static_cast<int>(std::floor(std::log10(radius)));
+    const int change = static_cast<int>(std::ceil(std::log10(SMALLEST_RADIUS) - std::log10(radius)));
     const double factor = std::pow(10.0, change);
     if (!std::isfinite(factor) || factor == 0.0)
         return;  // sizes near the ends of the doubles' range are drawn as they are

@@ -1,10 +1,11 @@
 #pragma once
-// The renderers tell depths apart in whole units (the software renderer's
-// depth buffer) and draw nothing past about a million: a model a few units
-// across would be drawn with its faces through each other, one of millions
-// of units not at all. Such models are drawn at a power of ten of their size,
-// chosen so that the meshes together are a few hundred units across; models
-// of a usual size are drawn as they are.
+// The software renderer tells depths apart in whole units, and its depth
+// buffer starts every frame at 3855 units, past which nothing is drawn: a
+// model a few units across would be drawn with its faces through each
+// other, one of thousands of units not at all. So the meshes are drawn at
+// the power of ten of their size that makes them together 100 to 1000 units
+// across (a radius of 50 to 500), seen from at most about 2000 units away;
+// a model of that size is drawn as it is.
 class World;
 
 class ModelScale {

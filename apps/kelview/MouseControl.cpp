@@ -14,9 +14,10 @@ constexpr double ZOOM_PER_PIXEL = 0.005;      // of the distance, in powers of e
 constexpr double ZOOM_PER_NOTCH = 0.85;       // of the distance, a wheel notch away from the user
 constexpr int WHEEL_NOTCH = 120;
 // Zoom stays within these multiples of the framed distance: closer, the
-// camera is inside the model; farther, it is a dot.
+// camera is inside the model; farther, the software renderer's depth
+// buffer ends (ModelScale).
 constexpr double NEAREST = 0.02;
-constexpr double FARTHEST = 10.0;
+constexpr double FARTHEST = 2.0;
 
 void Zoom(Orbit& orbit, double factor)
 {
