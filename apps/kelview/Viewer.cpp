@@ -1,8 +1,10 @@
 #include "apps/kelview/Viewer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <utility>
 
 #include "apps/kelview/FaceNormals.h"
 #include "apps/kelview/FrameShot.h"
@@ -106,10 +108,13 @@ void Viewer::Step()
     mouse_.Read(kelApp.input.mouse, orbit, camera.focal);
     if (!world.consoleShown)
         ReadKeys();
+    // F12 read before the frame saves it; read by the console's step inside
+    // it, the next one.
+    const bool shot = std::exchange(shotWanted_, false);
     DrawFrame();
     if (world.consoleShown)
         WatchConsoleKeys();
-    if (shotWanted_)
+    if (shot)
         SaveShot();
     kelVideo.Flip();
     kelApp.PumpMessage();
@@ -148,25 +153,27 @@ bool Viewer::Press(const platform::InputEvent& event)
 
 // While the console is open its own reads take the keys, into the input
 // object's event records: the key that closes it is looked for among the
-// records newer than any looked at before.
+// records newer than any looked at before, and keys after it in the same
+// frame are the viewer's again.
 void Viewer::WatchConsoleKeys()
 {
-    std::int64_t newest = lastKeySequence_;
-    bool close = false;
+    const std::int64_t seen = lastKeySequence_;
+    bool open = true;
     for (const platform::InputEvent& event : kelApp.input.events) {
-        if (static_cast<std::int64_t>(event.sequence) <= lastKeySequence_)
+        if (static_cast<std::int64_t>(event.sequence) <= seen)
             continue;
-        newest = std::max<std::int64_t>(newest, event.sequence);
-        close = close || KeyMeaning(event, kelApp.input.keyTable) == ViewerKey::Console;
+        lastKeySequence_ = std::max<std::int64_t>(lastKeySequence_, event.sequence);
+        if (!open) {
+            open = !Press(event);
+        } else if (KeyMeaning(event, kelApp.input.keyTable) == ViewerKey::Console) {
+            world.CloseConsole();
+            open = false;
+        }
     }
-    lastKeySequence_ = newest;
-    if (close)
-        world.CloseConsole();
 }
 
 void Viewer::SaveShot()
 {
-    shotWanted_ = false;
     const std::string path = NextShotPath(files.empty() ? "" : files.front());
     if (SaveFrame(path))
         std::fprintf(stderr, "kelview: frame saved as %s\n", path.c_str());

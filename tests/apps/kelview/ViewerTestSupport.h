@@ -131,16 +131,21 @@ inline Drawn DrawnPart(const platform::RgbImage& picture, int top = 0, int botto
     return drawn;
 }
 
-// How many separate runs of columns hold something drawn: 2 for two models
-// side by side.
-inline int DrawnColumnRuns(const platform::RgbImage& picture)
+// How many separate runs of columns (or rows) above `bottom` hold something
+// drawn: 2 for two models side by side (or one above the other).
+enum class Across { Columns, Rows };
+inline int DrawnRuns(const platform::RgbImage& picture, Across across, int bottom = -1)
 {
+    if (bottom < 0)
+        bottom = picture.height;
+    const int lines = across == Across::Columns ? picture.width : bottom;
+    const int length = across == Across::Columns ? bottom : picture.width;
     int runs = 0;
     bool inRun = false;
-    for (int x = 0; x < picture.width; ++x) {
+    for (int line = 0; line < lines; ++line) {
         bool drawn = false;
-        for (int y = 0; y < picture.height && !drawn; ++y)
-            drawn = !IsBackground(picture, x, y);
+        for (int along = 0; along < length && !drawn; ++along)
+            drawn = across == Across::Columns ? !IsBackground(picture, line, along) : !IsBackground(picture, along, line);
         runs += drawn && !inRun;
         inRun = drawn;
     }

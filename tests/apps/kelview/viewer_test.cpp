@@ -147,7 +147,7 @@ TEST_F(RunningViewer, TheConsoleOnItsKeyTakesAGetFromFileAndTheNextFrameShowsBot
     EXPECT_EQ(viewer->world.consoleShown, 0);
     fs::current_path(previous);
     viewer->DrawFrame();
-    EXPECT_EQ(DrawnColumnRuns(LastFrame()), 2) << "two boxes side by side";
+    EXPECT_EQ(DrawnRuns(LastFrame(), Across::Columns), 2) << "two boxes side by side";
 }
 
 TEST_F(RunningViewer, F12SavesTheFrameBesideTheModelUnderANewName)
