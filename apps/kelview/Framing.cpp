@@ -10,6 +10,7 @@ namespace {
 
 // Room around the framed sphere, so that the model does not touch the edges.
 constexpr double MARGIN = 1.1;
+constexpr double ROLL = 3.14159265358979323846;
 
 }  // namespace
 
@@ -80,17 +81,23 @@ void FrameOrbit(const Box3& box, int frameWidth, int frameHeight, int focal, Orb
     orbit.distance = orbit.framedDistance;
 }
 
+Matrix OrbitTurn(const Orbit& orbit)
+{
+    Matrix m;
+    m.SetRotation(orbit.pitch, orbit.yaw, ROLL);
+    return m;
+}
+
 void PlaceCamera(const Orbit& orbit, Camera& camera)
 {
     camera.SetFree();
     camera.angles[0] = orbit.pitch;
     camera.angles[1] = orbit.yaw;
-    camera.angles[2] = 0.0;
+    camera.angles[2] = ROLL;
     // The camera sees M (p - position) with M the rotation of its angles; the
     // centre lies straight ahead at the distance when the position is the
     // centre less the distance along M's third row.
-    Matrix m;
-    m.SetRotation(orbit.pitch, orbit.yaw, 0.0);
+    const Matrix m = OrbitTurn(orbit);
     for (int axis = 0; axis < 3; ++axis)
         camera.position[axis] = orbit.centre[axis] - orbit.distance * m.m[2][axis];
 }

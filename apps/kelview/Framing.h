@@ -2,6 +2,8 @@
 // Where the camera stands: it circles a point at a distance, turned by two
 // angles, and framing puts that point in the middle of the shown meshes and
 // the camera far enough for all of them to be in view from any side.
+#include "engine/math/Matrix.h"
+
 class Mesh;
 class World;
 struct Camera;
@@ -41,6 +43,12 @@ int FocalFor(int frameHeight);
 // Centre and distance for the box on a frame of width x height pixels seen
 // with `focal`; the angles stay. An empty box keeps the orbit as it is.
 void FrameOrbit(const Box3& box, int frameWidth, int frameHeight, int focal, Orbit& orbit);
+
+// The camera's turn for the orbit: camera space is this matrix applied to a
+// world point less the camera's position. The engine's frame has y growing
+// downward; the camera is rolled half a turn, so that a model's +y is up on
+// the screen, as modelling programs show it, and +x to the right.
+Matrix OrbitTurn(const Orbit& orbit);
 
 // The camera's angles and position for the orbit (the camera turns by angles,
 // never by facing a point, whose basis flips straight above and below).

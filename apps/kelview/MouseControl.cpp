@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "apps/kelview/Framing.h"
-#include "engine/math/Matrix.h"
 
 namespace {
 
@@ -29,8 +28,7 @@ void Zoom(Orbit& orbit, double factor)
 // pixel is as wide as the frame shows it at the centre's depth.
 void Pan(Orbit& orbit, int dx, int dy, int focal)
 {
-    Matrix m;
-    m.SetRotation(orbit.pitch, orbit.yaw, 0.0);
+    const Matrix m = OrbitTurn(orbit);
     const double unit = orbit.distance / std::max(focal, 1);
     for (int axis = 0; axis < 3; ++axis)
         orbit.centre[axis] -= unit * (dx * m.m[0][axis] + dy * m.m[1][axis]);

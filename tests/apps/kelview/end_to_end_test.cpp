@@ -23,7 +23,7 @@ constexpr int STATUS_TOP = 480 - 24;            // the status line's rows, left 
 struct Models {
     const char* name;
     std::string first, second;  // files written into the test's folder, from the models below
-    bool apart;                 // the second model below the first, not into it
+    bool apart;                 // the second model above the first, not into it
 };
 
 std::vector<Models> ModelSets()
@@ -45,7 +45,7 @@ protected:
         const Models& models = GetParam();
         if (models.apart) {
             WriteText(folder / models.first, PyramidAsc());
-            // Below, where turning about the vertical keeps it.
+            // Above, where turning about the vertical keeps it.
             WriteText(folder / models.second, BoxAsc("Box", 80, 80, 80, -40, 400, -40));
         } else {
 #ifdef KEL_FIXTURES_DIR

@@ -37,10 +37,12 @@ TEST(MouseControl, EachButtonDragsItsOwnWay)
     EXPECT_DOUBLE_EQ(turned.pitch, -0.2);
     EXPECT_EQ(turned.distance, 1000.0);
 
-    // Seen straight on, a pixel at the centre's depth is distance / focal wide.
+    // The model follows the mouse, so the point the camera circles goes the
+    // other way: seen straight on, +x is on the screen's left and +y up, and a
+    // pixel at the centre's depth is distance / focal wide.
     const Orbit panned = After({Button(MOUSE_BUTTON2, true), Motion(MOUSE_X, 10), Motion(MOUSE_Y, 5)});
-    EXPECT_DOUBLE_EQ(panned.centre[0], -20.0);
-    EXPECT_DOUBLE_EQ(panned.centre[1], -10.0);
+    EXPECT_NEAR(panned.centre[0], 20.0, 1e-9);
+    EXPECT_NEAR(panned.centre[1], 10.0, 1e-9);
     EXPECT_EQ(panned.yaw, 0.0);
 
     const Orbit nearer = After({Button(MOUSE_BUTTON1, true), Motion(MOUSE_Y, -100), Motion(MOUSE_X, 100)});
