@@ -75,10 +75,10 @@ void Viewer::MeshesChanged()
     meshesKnown_ = world.GetMeshCount();
     scale_.Update(world);
     modes.alone = -1;
-    Frame();
+    FrameShownMeshes();
 }
 
-void Viewer::Frame()
+void Viewer::FrameShownMeshes()
 {
     ApplyModes(modes, world);
     FrameOrbit(ShownMeshesBox(world), kelVideo.width, kelVideo.height, camera.focal, orbit);
@@ -144,7 +144,7 @@ bool Viewer::Press(const platform::InputEvent& event)
     case ViewerKey::Shot: shotWanted_ = true; break;
     case ViewerKey::NextMesh:
         ApplyKey(key, modes, world.GetMeshCount());
-        Frame();
+        FrameShownMeshes();
         break;
     default: ApplyKey(key, modes, world.GetMeshCount()); break;
     }

@@ -53,7 +53,7 @@ public:
 
 private:
     void MeshesChanged();
-    void Frame();
+    void FrameShownMeshes();
     void ReadKeys();
     void WatchConsoleKeys();
     bool Press(const platform::InputEvent& event);

@@ -19,15 +19,12 @@
 #include <vector>
 
 #include "platform/PngFile.h"
+#include "support/CommandRun.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
 
 // The shell command that runs the program in the data folder with the
 // arguments (the test controls every word of them). The leak checker of the
@@ -40,19 +37,9 @@ std::string CaptureCommand(const std::string& arguments, const std::string& vide
 }
 
 // Runs it with standard output and error into one pipe.
-Outcome Capture(const std::string& arguments, const std::string& videoDriver = "offscreen")
+CommandOutcome Capture(const std::string& arguments, const std::string& videoDriver = "offscreen")
 {
-    const std::string command = CaptureCommand(arguments, videoDriver) + " 2>&1";
-    Outcome run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        run.out += buffer;
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommand(CaptureCommand(arguments, videoDriver) + " 2>&1");
 }
 
 struct ScratchDir {
@@ -103,10 +90,10 @@ int ReadablePictures(const fs::path& dir)
 TEST(Capture, KeepsEveryKthFrameAndTheSoundOfEveryFrameDrawn)
 {
     ScratchDir dir;
-    const Outcome run = Capture("--out '" + dir.path.string() + "' --frames 30 --every 7 --video");
-    ASSERT_EQ(run.code, 0) << run.out;
+    const CommandOutcome run = Capture("--out '" + dir.path.string() + "' --frames 30 --every 7 --video");
+    ASSERT_EQ(run.code, 0) << run.output;
     // Not on a terminal: the scene lines and nothing else (no progress line).
-    EXPECT_EQ(run.out, "scene 1 begins at frame 0\n");
+    EXPECT_EQ(run.output, "scene 1 begins at frame 0\n");
 
     for (int frame = 0; frame < 30; ++frame) {
         char name[32];
@@ -137,9 +124,9 @@ TEST(Capture, RefusesWhatItCannotDo)
         "--out /tmp/never --frames 10 --colour red",
     };
     for (const char* arguments : cases) {
-        const Outcome run = Capture(arguments);
+        const CommandOutcome run = Capture(arguments);
         EXPECT_EQ(run.code, 2) << arguments;
-        EXPECT_NE(run.out.find("usage: kelcapture"), std::string::npos) << arguments;
+        EXPECT_NE(run.output.find("usage: kelcapture"), std::string::npos) << arguments;
     }
 }
 
@@ -151,15 +138,15 @@ TEST(Capture, WithoutOpenGLTheSoftwareRendererDrawsAndSaysSo)
 {
     ScratchDir dir;
     const std::string out = "--out '" + dir.path.string() + "' --frames 2";
-    const Outcome fallback = Capture(out, "dummy");
-    ASSERT_EQ(fallback.code, 0) << fallback.out;
-    EXPECT_EQ(fallback.out, "kelcapture: no OpenGL context here: the software renderer draws the show\n"
+    const CommandOutcome fallback = Capture(out, "dummy");
+    ASSERT_EQ(fallback.code, 0) << fallback.output;
+    EXPECT_EQ(fallback.output, "kelcapture: no OpenGL context here: the software renderer draws the show\n"
                             "scene 1 begins at frame 0\n");
     EXPECT_EQ(ReadablePictures(dir.path), 2);
 
-    const Outcome asked = Capture(out + " --renderer direct3d", "dummy");
+    const CommandOutcome asked = Capture(out + " --renderer direct3d", "dummy");
     EXPECT_EQ(asked.code, 1);
-    EXPECT_EQ(asked.out, "kelcapture: the direct3d renderer needs an OpenGL context, and none can be had here\n");
+    EXPECT_EQ(asked.output, "kelcapture: the direct3d renderer needs an OpenGL context, and none can be had here\n");
 }
 
 // The layout of the display shows in the pictures: on 5:5:5 (the default)

@@ -2,7 +2,6 @@
 // kelview run as a user runs it, and its pictures against the references
 // kept beside the tests.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,32 +9,19 @@
 #include <string>
 
 #include "platform/PngFile.h"
+#include "support/CommandRun.h"
 
 namespace viewertest {
 
-struct Outcome {
-    int code = -1;
-    std::string output;  // standard output and error together
-};
-
 // Runs kelview in `folder` with `arguments` (each word quoted by the test),
-// on SDL's off-screen driver. The sanitizer build's leak checker keeps its
-// list of suppressions to itself, so that the output is the program's alone.
-inline Outcome RunKelview(const std::string& arguments, const std::string& folder)
+// on SDL's off-screen driver, standard output and error together. The
+// sanitizer build's leak checker keeps its list of suppressions to itself,
+// so that the output is the program's alone.
+inline CommandOutcome RunKelview(const std::string& arguments, const std::string& folder)
 {
-    const std::string command = "cd '" + folder + "' && exec env LSAN_OPTIONS=print_suppressions=0 " +
-                                "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + KELVIEW_PROGRAM + "' " +
-                                arguments + " 2>&1";
-    Outcome run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        run.output += buffer;
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommand("cd '" + folder + "' && exec env LSAN_OPTIONS=print_suppressions=0 " +
+                      "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + KELVIEW_PROGRAM + "' " + arguments +
+                      " 2>&1");
 }
 
 // The picture at `path` is the reference <name>.png of this folder, pixel

@@ -65,19 +65,6 @@ protected:
         }
     }
 
-    // The first screenshot for which `ready` holds, within `seconds`.
-    template <typename Ready>
-    platform::RgbImage WaitFor(Ready ready, double seconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        platform::RgbImage shot = x.Screenshot();
-        while (!ready(shot) && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            shot = x.Screenshot();
-        }
-        return shot;
-    }
-
     // F12, and the picture it saved beside the first model.
     platform::RgbImage SaveFrame(int number)
     {
@@ -93,22 +80,15 @@ protected:
         return saved;
     }
 
-    // One key after the other, each once the program has shown the one
-    // before: the input keeps 32 events between two frames.
+    // The keys of the text, on a US keyboard, on the console's first ten
+    // lines, on this screen.
     void Type(const std::string& text)
     {
-        auto lines = [this]() { return x.Screenshot(100, 140, 900, 300).rgb; };
-        for (char c : text) {
-            const std::vector<std::uint8_t> shown = lines();
-            const std::string key = c == ' ' ? "space" : c == '.' ? "period" : c == '\n' ? "Return" : std::string(1, c);
-            ASSERT_TRUE(x.Xdotool("key " + key));
-            if (c == ' ')
-                continue;
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (lines() == shown && std::chrono::steady_clock::now() < end)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ASSERT_TRUE(lines() != shown) << "the key for '" << c << "' changed nothing";
-        }
+        std::vector<std::string> keys;
+        for (char c : text)
+            keys.push_back(c == ' ' ? "space" : c == '.' ? "period" : c == '\n' ? "Return" : std::string(1, c));
+        const std::string stuck = x.PressKeysOneByOne(keys, 100, 140, 900, 300);
+        ASSERT_EQ(stuck, "") << "that key changed nothing";
     }
 
     // A wireframe leaves most of the box it spans empty; filled faces do not.
@@ -142,7 +122,8 @@ TEST_P(ViewerEndToEnd, DragWireframeShotAndAConsoleLoad)
     const Models& models = GetParam();
     program = x.Run(KELVIEW_PROGRAM, {models.first}, folder.Path().string());
     ASSERT_GT(program, 0);
-    const platform::RgbImage first = WaitFor([](const platform::RgbImage& s) { return DrawnPart(s).pixels > 5000; }, 60);
+    auto modelShown = [](const platform::RgbImage& s) { return DrawnPart(s).pixels > 5000; };
+    const platform::RgbImage first = x.WaitForScreen(modelShown, 60);
     ASSERT_GT(DrawnPart(first).pixels, 5000) << "the model never showed";
     ASSERT_TRUE(x.Xdotool("search --sync --name '^kelview$' windowfocus --sync"));
 
@@ -161,7 +142,8 @@ TEST_P(ViewerEndToEnd, DragWireframeShotAndAConsoleLoad)
     const Drawn alone = DrawnPart(turned, 0, STATUS_TOP);
     ASSERT_TRUE(x.Xdotool("key F1"));
     // Keys typed before the console is up are not meant for it.
-    const platform::RgbImage opened = WaitFor([](const platform::RgbImage& s) { return DrawnPart(s).pixels > SCREEN_W * SCREEN_H / 2; }, 20);
+    auto consoleShown = [](const platform::RgbImage& s) { return DrawnPart(s).pixels > SCREEN_W * SCREEN_H / 2; };
+    const platform::RgbImage opened = x.WaitForScreen(consoleShown, 20);
     ASSERT_GT(DrawnPart(opened).pixels, SCREEN_W * SCREEN_H / 2) << "the console never showed";
     ASSERT_NO_FATAL_FAILURE(Type("getfromfile " + models.second + "\n"));
     const platform::RgbImage console = x.Screenshot();

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +14,7 @@
 
 #include "ProgramRun.h"
 #include "ViewerTestSupport.h"
+#include "support/FileTestName.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(KelviewFixture);
 TEST_P(KelviewFixture, TheShotIsAPictureOfTheModelInTheMiddle)
 {
     const std::string model = (MODELS / GetParam()).string();
-    const Outcome run = RunKelview("--shot shot.png --renderer software '" + model + "'", folder.Path());
+    const CommandOutcome run = RunKelview("--shot shot.png --renderer software '" + model + "'", folder.Path());
     if (!HasMeshes(GetParam())) {
         EXPECT_EQ(run.code, 1);
         EXPECT_NE(run.output.find("kelview: No mesh in file : " + model), std::string::npos) << run.output;
@@ -66,22 +66,12 @@ TEST_P(KelviewFixture, TheShotIsAPictureOfTheModelInTheMiddle)
     ASSERT_TRUE(platform::ReadPng(folder / "shot.png", &shot));
     const Drawn drawn = DrawnPart(shot);
     EXPECT_GT(drawn.pixels, 640 * 480 / 50) << "a picture, not a blank frame";
-    EXPECT_GE(drawn.left, 1);
-    EXPECT_GE(drawn.top, 1);
-    EXPECT_LE(drawn.right, 638);
-    EXPECT_LE(drawn.bottom, 478);
-    EXPECT_NEAR(drawn.MiddleX(), 320, 80);
-    EXPECT_NEAR(drawn.MiddleY(), 240, 80);
+    ExpectInsideAboutTheMiddle(drawn, 640, 480, 80);
     if (GetParam() == "RotatingCube.3ds" || GetParam() == "ThreeCubesGreen.ase")
         ExpectSameAsReference(folder / "shot.png", "fixture_" + GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, KelviewFixture, testing::ValuesIn(ModelNames()), [](const auto& info) {
-    std::string name = info.param;
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)))
-            c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Models, KelviewFixture, testing::ValuesIn(ModelNames()),
+                         [](const auto& info) { return FileTestName(info.param); });
 
 }  // namespace

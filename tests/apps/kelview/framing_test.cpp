@@ -47,13 +47,7 @@ TEST_P(Framing, TheWholeModelIsInViewFromEverySide)
         SCOPED_TRACE("yaw " + std::to_string(yaw) + ", pitch " + std::to_string(pitch));
         const Drawn drawn = DrawnFrom(yaw, pitch);
         ASSERT_GT(drawn.pixels, 0) << "nothing drawn";
-        // Inside, with background all round, about the middle.
-        EXPECT_GE(drawn.left, 1);
-        EXPECT_GE(drawn.top, 1);
-        EXPECT_LE(drawn.right, 638);
-        EXPECT_LE(drawn.bottom, 478);
-        EXPECT_NEAR(drawn.MiddleX(), 320, 72);
-        EXPECT_NEAR(drawn.MiddleY(), 240, 72);
+        ExpectInsideAboutTheMiddle(drawn, 640, 480, 72);
         largest = std::max({largest, drawn.right - drawn.left, drawn.bottom - drawn.top});
     }
     // Not a dot: from its widest side the model spans a good part of the

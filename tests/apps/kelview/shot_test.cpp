@@ -32,7 +32,7 @@ protected:
 
 TEST_F(Shot, TheSoftwareRenderersShotOfTwoFilesIsItsReference)
 {
-    const Outcome run = RunKelview("--shot out.png --renderer software pyramid.asc BOX.ASC", folder.Path());
+    const CommandOutcome run = RunKelview("--shot out.png --renderer software pyramid.asc BOX.ASC", folder.Path());
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(run.output, "");
     ExpectSameAsReference(folder / "out.png", "pyramid_and_box");
@@ -40,16 +40,14 @@ TEST_F(Shot, TheSoftwareRenderersShotOfTwoFilesIsItsReference)
 
 TEST_F(Shot, SizeAndAngleShapeThePicture)
 {
-    ASSERT_EQ(RunKelview("--shot front.png --size 320x200 --angle 0,0 --renderer software pyramid.asc", folder.Path()).code, 0);
-    ASSERT_EQ(RunKelview("--shot side.png --size 320x200 --angle 90,0 --renderer software pyramid.asc", folder.Path()).code, 0);
+    const std::string pyramid = "--size 320x200 --renderer software pyramid.asc";
+    ASSERT_EQ(RunKelview("--shot front.png --angle 0,0 " + pyramid, folder.Path()).code, 0);
+    ASSERT_EQ(RunKelview("--shot side.png --angle 90,0 " + pyramid, folder.Path()).code, 0);
     const platform::RgbImage front = Picture("front.png"), side = Picture("side.png");
     EXPECT_EQ(front.width, 320);
     EXPECT_EQ(front.height, 200);
     const Drawn fromFront = DrawnPart(front), fromSide = DrawnPart(side);
-    EXPECT_GE(fromFront.left, 1);
-    EXPECT_LE(fromFront.bottom, 198);
-    EXPECT_NEAR(fromFront.MiddleX(), 160, 30);
-    EXPECT_NEAR(fromFront.MiddleY(), 100, 30);
+    ExpectInsideAboutTheMiddle(fromFront, 320, 200, 30);
     // Seen straight on, the square base is as wide as it is high; from the
     // side, the pyramid is half as deep as its base is wide.
     EXPECT_NEAR(fromFront.right - fromFront.left, fromFront.bottom - fromFront.top, 4);
@@ -60,12 +58,11 @@ TEST_F(Shot, TheDefaultRenderersShotIsAPictureOfTheModel)
 {
     // The demo's renderer through EGL where the machine has OpenGL, else
     // the software renderer, with one line saying so.
-    const Outcome run = RunKelview("--shot out.png pyramid.asc", folder.Path());
+    const CommandOutcome run = RunKelview("--shot out.png pyramid.asc", folder.Path());
     ASSERT_EQ(run.code, 0) << run.output;
     const Drawn drawn = DrawnPart(Picture("out.png"));
     EXPECT_GT(drawn.pixels, 640 * 480 / 10);
-    EXPECT_NEAR(drawn.MiddleX(), 320, 48);
-    EXPECT_NEAR(drawn.MiddleY(), 240, 48);
+    ExpectInsideAboutTheMiddle(drawn, 640, 480, 48);
 }
 
 TEST_F(Shot, LinesItCannotCarryOutEndItWithAReason)
@@ -88,7 +85,7 @@ TEST_F(Shot, LinesItCannotCarryOutEndItWithAReason)
          "kelview: cannot write no/such/folder/out.png\n"},
     };
     for (const auto& c : cases) {
-        const Outcome run = RunKelview(c.arguments, folder.Path());
+        const CommandOutcome run = RunKelview(c.arguments, folder.Path());
         EXPECT_EQ(run.code, c.code) << c.arguments;
         // Usage follows the reason of a wrong option line.
         EXPECT_EQ(run.output.substr(0, c.output.size()), c.output) << c.arguments;
