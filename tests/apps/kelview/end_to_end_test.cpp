@@ -5,6 +5,7 @@
 // model files beside the project where they are (the second layer).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -163,6 +164,44 @@ TEST_P(ViewerEndToEnd, DragWireframeShotAndAConsoleLoad)
 
     ASSERT_TRUE(x.Xdotool("key Escape"));
     EXPECT_EQ(WaitForExit(program, 20), 0);
+}
+
+// --window: a window of that size in the middle of the screen (this X server
+// has no window manager to move it), the frame drawn into it at its size.
+TEST(ViewerWindow, AWindowOfTheSizeAsked)
+{
+    XServer x{SCREEN_W, SCREEN_H};
+    ASSERT_TRUE(x.Running()) << "no X server";
+    ScratchFolder folder{"window"};
+    WriteText(folder / "pyramid.asc", PyramidAsc());
+    pid_t program = x.Run(KELVIEW_PROGRAM, {"--window", "400x300", "pyramid.asc"}, folder.Path().string());
+    ASSERT_GT(program, 0);
+    // Outside the window the screen stays black.
+    auto notBlack = [](const platform::RgbImage& s, int px, int py) {
+        const std::uint8_t* p = &s.rgb[(std::size_t(py) * s.width + px) * 3];
+        return p[0] != 0 || p[1] != 0 || p[2] != 0;
+    };
+    const platform::RgbImage shot = x.WaitForScreen(
+        [&](const platform::RgbImage& s) { return notBlack(s, SCREEN_W / 2, SCREEN_H / 2 - 140); }, 60);
+    int left = SCREEN_W, right = -1, top = SCREEN_H, bottom = -1;
+    for (int py = 0; py < SCREEN_H; ++py)
+        for (int px = 0; px < SCREEN_W; ++px)
+            if (notBlack(shot, px, py)) {
+                left = std::min(left, px);
+                right = std::max(right, px);
+                top = std::min(top, py);
+                bottom = std::max(bottom, py);
+            }
+    EXPECT_EQ(right - left + 1, 400);
+    EXPECT_EQ(bottom - top + 1, 300);
+    EXPECT_EQ(left, (SCREEN_W - 400) / 2);
+    EXPECT_EQ(top, (SCREEN_H - 300) / 2);
+    kill(program, SIGTERM);
+    EXPECT_EQ(WaitForExit(program, 20), 0) << "SIGTERM closes the window, as Escape does";
+    if (program > 0) {
+        kill(program, SIGKILL);
+        waitpid(program, nullptr, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, ViewerEndToEnd, testing::ValuesIn(ModelSets()),

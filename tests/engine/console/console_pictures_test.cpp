@@ -15,6 +15,7 @@
 #include "engine/render/direct3d/Direct3DRenderer.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "engine/world/World.h"
+#include "platform/Display.h"
 #include "platform/MessageBox.h"
 #include "platform/Surfaces.h"
 
@@ -67,8 +68,10 @@ public:
     std::unique_ptr<Mesh> glow;
 };
 
+// The references were drawn on the 5:6:5 display, and the frame is read as such.
 void StartVideo()
 {
+    setenv(platform::DISPLAY_FORMAT_VARIABLE, "565", 1);
     platform::SetMessageBoxesEnabled(false);
     kelApp.Init(0, nullptr);
     kelVideo.SelectDriver(1);
