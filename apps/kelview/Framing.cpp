@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numbers>
 
 #include "engine/world/World.h"
 
@@ -10,7 +11,7 @@ namespace {
 
 // Room around the framed sphere, so that the model does not touch the edges.
 constexpr double MARGIN = 1.1;
-constexpr double ROLL = 3.14159265358979323846;
+constexpr double ROLL = std::numbers::pi;  // see OrbitTurn
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "apps/kelview/Viewer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <utility>
