@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <deque>
+#include <string>
+#include <utility>
 
 #include "platform/GlContext.h"
 #include "platform/GlFunctions.h"
@@ -21,6 +23,7 @@ namespace {
 
 Window* mainWindow = nullptr;
 std::deque<Message> queue;
+std::deque<std::string> droppedFiles;
 bool quitPosted = false;
 int quitCode = 0;
 
@@ -86,6 +89,10 @@ void Translate(const SDL_Event& event)
     case SDL_KEYDOWN:
         queue.push_back({mainWindow, MSG_KEYDOWN, VirtualKey(event.key.keysym.sym), 0});
         break;
+    case SDL_DROPFILE:
+        if (event.drop.file)
+            droppedFiles.emplace_back(event.drop.file);
+        break;
     default:
         break;
     }
@@ -96,8 +103,12 @@ void DrainDesktopEvents()
     if (!SDL_WasInit(SDL_INIT_VIDEO))
         return;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
         Translate(event);
+        // A drop's text is the receiver's to free, whether it was used or not.
+        if (event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT)
+            SDL_free(event.drop.file);
+    }
 }
 
 }  // namespace
@@ -157,6 +168,17 @@ void ShowWindow(Window* window, bool show)
     }
 }
 
+void SetWindowSize(Window* window, int width, int height)
+{
+    if (!window || !window->alive)
+        return;
+    SDL_SetWindowFullscreen(window->sdlWindow, 0);
+    SDL_SetWindowAlwaysOnTop(window->sdlWindow, SDL_FALSE);
+    SDL_SetWindowBordered(window->sdlWindow, SDL_TRUE);
+    SDL_SetWindowSize(window->sdlWindow, width, height);
+    SDL_SetWindowPosition(window->sdlWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 void DestroyWindow(Window* window)
 {
     if (!window || !window->alive)
@@ -210,6 +232,16 @@ long DispatchMessage(const Message& message)
     if (!message.window || !message.window->alive || !message.window->proc)
         return 0;
     return message.window->proc(message.window, message.type, message.wParam, message.lParam);
+}
+
+bool TakeDroppedFile(std::string* fileName)
+{
+    DrainDesktopEvents();
+    if (droppedFiles.empty())
+        return false;
+    *fileName = std::move(droppedFiles.front());
+    droppedFiles.pop_front();
+    return true;
 }
 
 void PostMessage(Window* window, unsigned type, std::uintptr_t wParam, std::intptr_t lParam)

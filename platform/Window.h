@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 // The one main window of the program and its message queue. Messages come
 // from the desktop (keys, close requests, SIGTERM) and from the program
@@ -31,6 +32,9 @@ using WindowProc = long (*)(Window* window, unsigned type, std::uintptr_t wParam
 // had. Without any display (no X11, no Wayland) the off-screen driver is used.
 Window* CreateMainWindow(const char* title, WindowProc proc);
 void ShowWindow(Window* window, bool show);
+// A framed window of width x height pixels on the desktop in place of the
+// whole desktop; the frame is scaled into it keeping its shape.
+void SetWindowSize(Window* window, int width, int height);
 // Sends MSG_DESTROY to the window procedure, then takes the window off the desktop.
 void DestroyWindow(Window* window);
 bool IsWindowAlive(const Window* window);
@@ -45,6 +49,11 @@ void PostQuitMessage(int exitCode);
 // MSG_CLOSE destroys the window; everything else is left alone.
 long DefWindowProc(Window* window, unsigned type, std::uintptr_t wParam, std::intptr_t lParam);
 void HideCursor();
+
+// The next file dropped on the window, oldest first (its full path); false
+// when none waits. Dropped files wait here, not in the message queue, for
+// the program to take them when it wants them.
+bool TakeDroppedFile(std::string* fileName);
 
 // Size of the desktop the window covers.
 void GetScreenSize(int* width, int* height);

@@ -1,24 +1,49 @@
 #include "engine/loaders/ReaderChoice.h"
 
 #include <cctype>
-#include <cstring>
 #include <string>
+#include <vector>
 
+#include "engine/loaders/ModelReaders.h"
 #include "engine/world/World.h"
+#include "platform/RegularFile.h"
+
+ModelFormat ModelFormatAnyCase(const char* fileName)
+{
+    std::string extension(ModelExtensionOf(fileName));
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ModelFormatOf(extension.c_str());
+}
 
 bool LoadModelAnyCase(World& world, const char* fileName)
 {
-    const std::size_t length = std::strlen(fileName);
-    std::string extension(fileName + (length >= 4 ? length - 4 : 0));
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (extension == ".asc")
-        world.LoadASC(fileName);
-    else if (extension == ".ase")
-        world.LoadASE(fileName);
-    else if (extension == ".3ds")
-        world.Load3DS(fileName);
-    else
-        return false;
-    return true;
+    switch (ModelFormatAnyCase(fileName)) {
+    case ModelFormat::ASC: world.LoadASC(fileName); return true;
+    case ModelFormat::ASE: world.LoadASE(fileName); return true;
+    case ModelFormat::ThreeDS: world.Load3DS(fileName); return true;
+    case ModelFormat::Unsupported: break;
+    }
+    return false;
+}
+
+ModelReadResult ReadModelAnyCase(World& world, const char* fileName)
+{
+    const ModelFormat format = ModelFormatAnyCase(fileName);
+    if (format == ModelFormat::Unsupported)
+        return ModelReadResult::Unsupported;
+    std::vector<char> bytes;
+    if (!platform::ReadRegularFile(fileName, &bytes))
+        return ModelReadResult::Missing;
+    switch (format) {
+    case ModelFormat::ASC: ReadASCBytes(world, bytes.data(), bytes.size()); break;
+    case ModelFormat::ASE: ReadASEBytes(world, bytes.data(), bytes.size()); break;
+    case ModelFormat::ThreeDS:
+        if (Read3DSBytes(world, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) ==
+            Read3DSResult::VersionNotSupported)
+            return ModelReadResult::Refused;
+        break;
+    case ModelFormat::Unsupported: break;
+    }
+    return ModelReadResult::Read;
 }

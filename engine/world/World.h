@@ -78,8 +78,7 @@ public:
     void AddAdditive(Mesh* m);
     void RemoveAdditive(Mesh* m);
 
-    // Model files; these live with the model readers (library kel3d_loaders),
-    // which sit on the world's library and not the other way round.
+    // Model files; these live with the model readers in engine/loaders.
     void LoadModel(const char* fileName);
     void Load3DS(const char* fileName);
     void LoadASC(const char* fileName);

@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "engine/world/ModelFormat.h"
+#include "engine/loaders/ReaderChoice.h"
 #include "engine/world/World.h"
 
 namespace {
@@ -44,14 +44,16 @@ void World::ConsoleStep()
         console.varObject[console.currentVar] = GetMesh(MeshNumber(name));
         break;
     case ConsoleResult::GetFile:
-        // A typing mistake must not end the program, as a wrong name from a
-        // program does in LoadModel: the user is told, and goes on.
-        if (!ModelFileExists(name))
-            console.ReportFailure("File not found : %s", name);
-        else if (ModelFormatOf(name) == ModelFormat::Unsupported)
-            console.ReportFailure("Unsupported format : %s", name);
-        else
-            LoadModel(name);
+        // A typing mistake or a bad file must not end the program, as a wrong
+        // name from a program does in LoadModel: the user is told, and goes
+        // on. The extension counts in any case, since the console's own
+        // message asks for ".3DS, .ASC or .ASE" files.
+        switch (ReadModelAnyCase(*this, name)) {
+        case ModelReadResult::Missing: console.ReportFailure("File not found : %s", name); break;
+        case ModelReadResult::Unsupported: console.ReportFailure("Unsupported format : %s", name); break;
+        case ModelReadResult::Refused: console.ReportFailure("3DS Format version not supported : %s", name); break;
+        case ModelReadResult::Read: break;
+        }
         break;
     case ConsoleResult::Exit:
         CloseConsole();

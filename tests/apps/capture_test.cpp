@@ -19,17 +19,13 @@
 #include <vector>
 
 #include "platform/PngFile.h"
+#include "support/CommandRun.h"
 #include "support/DataFolderCopy.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome {
-    int code = -1;
-    std::string out;
-};
 
 // The shell command that runs the program in the data folder with the
 // arguments (the test controls every word of them). The leak checker of the
@@ -45,20 +41,10 @@ std::string CaptureCommand(const std::string& arguments, const std::string& vide
 }
 
 // Runs it with standard output and error into one pipe.
-Outcome Capture(const std::string& arguments, const std::string& videoDriver = "offscreen",
-                const std::string& data = DATA_FOLDER)
+CommandOutcome Capture(const std::string& arguments, const std::string& videoDriver = "offscreen",
+                       const std::string& data = DATA_FOLDER)
 {
-    const std::string command = CaptureCommand(arguments, videoDriver, data) + " 2>&1";
-    Outcome run;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        run.out += buffer;
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommand(CaptureCommand(arguments, videoDriver, data) + " 2>&1");
 }
 
 bool HaveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
@@ -103,10 +89,10 @@ int ReadablePictures(const fs::path& dir)
 TEST(Capture, KeepsEveryKthFrameAndTheSoundOfEveryFrameDrawn)
 {
     TempFolder dir{"kelcapture"};
-    const Outcome run = Capture("--out '" + dir.Path().string() + "' --frames 30 --every 7 --video");
-    ASSERT_EQ(run.code, 0) << run.out;
+    const CommandOutcome run = Capture("--out '" + dir.Path().string() + "' --frames 30 --every 7 --video");
+    ASSERT_EQ(run.code, 0) << run.output;
     // Not on a terminal: the scene lines and nothing else (no progress line).
-    EXPECT_EQ(run.out, "scene 1 begins at frame 0\n");
+    EXPECT_EQ(run.output, "scene 1 begins at frame 0\n");
 
     for (int frame = 0; frame < 30; ++frame) {
         char name[32];
@@ -137,9 +123,9 @@ TEST(Capture, RefusesWhatItCannotDo)
         "--out /tmp/never --frames 10 --colour red",
     };
     for (const char* arguments : cases) {
-        const Outcome run = Capture(arguments);
+        const CommandOutcome run = Capture(arguments);
         EXPECT_EQ(run.code, 2) << arguments;
-        EXPECT_NE(run.out.find("usage: kelcapture"), std::string::npos) << arguments;
+        EXPECT_NE(run.output.find("usage: kelcapture"), std::string::npos) << arguments;
     }
 }
 
@@ -154,18 +140,18 @@ TEST(Capture, RefusesDataTheShowCannotPlay)
 
     DataFolderCopy noStation(DATA_FOLDER);
     noStation.Remove("mir.3ds");
-    const Outcome missing = Capture(out, "offscreen", noStation.Path().string());
+    const CommandOutcome missing = Capture(out, "offscreen", noStation.Path().string());
     EXPECT_EQ(missing.code, 27);
-    EXPECT_EQ(missing.out, "Quorin Error: Missing or damaged model file : mir.3ds\n");
+    EXPECT_EQ(missing.output, "Quorin Error: Missing or damaged model file : mir.3ds\n");
 
     DataFolderCopy cutMusic(DATA_FOLDER);
     std::ifstream music(DATA_FOLDER + "/fast.xm", std::ios::binary);
     std::vector<char> start(5000);
     music.read(start.data(), std::streamsize(start.size()));
     cutMusic.Replace("fast.xm", start);
-    const Outcome silent = Capture(out, "offscreen", cutMusic.Path().string());
+    const CommandOutcome silent = Capture(out, "offscreen", cutMusic.Path().string());
     EXPECT_EQ(silent.code, 1);
-    EXPECT_EQ(silent.out, "kelcapture: cannot load the music module fast.xm: without its marks the show would never "
+    EXPECT_EQ(silent.output, "kelcapture: cannot load the music module fast.xm: without its marks the show would never "
                           "leave its first scene\n");
     EXPECT_FALSE(fs::exists(dir.Path() / "sound.wav"));
     EXPECT_EQ(ReadablePictures(dir.Path()), 0);
@@ -179,15 +165,15 @@ TEST(Capture, WithoutOpenGLTheSoftwareRendererDrawsAndSaysSo)
 {
     TempFolder dir{"kelcapture"};
     const std::string out = "--out '" + dir.Path().string() + "' --frames 2";
-    const Outcome fallback = Capture(out, "dummy");
-    ASSERT_EQ(fallback.code, 0) << fallback.out;
-    EXPECT_EQ(fallback.out, "kelcapture: no OpenGL context here: the software renderer draws the show\n"
+    const CommandOutcome fallback = Capture(out, "dummy");
+    ASSERT_EQ(fallback.code, 0) << fallback.output;
+    EXPECT_EQ(fallback.output, "kelcapture: no OpenGL context here: the software renderer draws the show\n"
                             "scene 1 begins at frame 0\n");
     EXPECT_EQ(ReadablePictures(dir.Path()), 2);
 
-    const Outcome asked = Capture(out + " --renderer direct3d", "dummy");
+    const CommandOutcome asked = Capture(out + " --renderer direct3d", "dummy");
     EXPECT_EQ(asked.code, 1);
-    EXPECT_EQ(asked.out, "kelcapture: the direct3d renderer needs an OpenGL context, and none can be had here\n");
+    EXPECT_EQ(asked.output, "kelcapture: the direct3d renderer needs an OpenGL context, and none can be had here\n");
 }
 
 // The layout of the display shows in the pictures: on 5:5:5 (the default)

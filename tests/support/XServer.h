@@ -86,6 +86,45 @@ public:
         return std::system(("DISPLAY=" + name_ + " xdotool " + arguments).c_str()) == 0;
     }
 
+    // The first screenshot for which `ready` holds, or the last one taken
+    // once `seconds` have passed.
+    template <typename Ready>
+    platform::RgbImage WaitForScreen(Ready ready, double seconds) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        platform::RgbImage shot = Screenshot();
+        while (!ready(shot) && std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            shot = Screenshot();
+        }
+        return shot;
+    }
+
+    // Presses the keys (xdotool's names) one after the other, each once the
+    // part of the screen from (left, top), `width` x `height`, has changed
+    // since the key before: a program's input keeps 32 events between two
+    // frames, and a slow frame (a sanitizer build on a busy machine) must not
+    // lose any. A space is not waited for: at the end of a line it shows
+    // nothing. The first key that changed nothing within 20 s, or empty.
+    std::string PressKeysOneByOne(const std::vector<std::string>& keys, int left, int top, int width,
+                                  int height) const
+    {
+        auto part = [&]() { return Screenshot(left, top, width, height).rgb; };
+        for (const std::string& key : keys) {
+            const std::vector<std::uint8_t> shown = part();
+            if (!Xdotool("key " + key))
+                return key;
+            if (key == "space")
+                continue;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (part() == shown && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (part() == shown)
+                return key;
+        }
+        return {};
+    }
+
     // Starts `binary` with `arguments` in `folder`, on this server, with SDL's
     // silent sound driver. The child's process id.
     pid_t Run(const std::string& binary, const std::vector<std::string>& arguments, const std::string& folder) const

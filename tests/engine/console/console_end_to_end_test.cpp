@@ -4,12 +4,12 @@
 // shows the model moved.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
+#include <vector>
 
+#include "support/AscModels.h"
 #include "support/XServer.h"
 
 namespace {
@@ -17,22 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int SCREEN_W = 1280, SCREEN_H = 960;
-
-// A 120-unit square pyramid, point towards the viewer.
-const char* const PYRAMID = R"(Named object: "Pyramid"
-Tri-mesh, Vertices: 5     Faces: 4
-Vertex list:
-Vertex 0:  X:-60 Y:-60 Z:0
-Vertex 1:  X:60 Y:-60 Z:0
-Vertex 2:  X:60 Y:60 Z:0
-Vertex 3:  X:-60 Y:60 Z:0
-Vertex 4:  X:0 Y:0 Z:-60
-Face list:
-Face 0:    A:0 B:1 C:4 AB:1 BC:1 CA:1
-Face 1:    A:1 B:2 C:4 AB:1 BC:1 CA:1
-Face 2:    A:2 B:3 C:4 AB:1 BC:1 CA:1
-Face 3:    A:3 B:0 C:4 AB:1 BC:1 CA:1
-)";
 
 // What the French keyboard's keys are called on the X server's US layout:
 // the physical key of each character in the console's table. The keypad's
@@ -61,7 +45,7 @@ protected:
         ASSERT_TRUE(x.Running()) << "no X server";
         folder = fs::temp_directory_path() / ("kel_console_e2e_" + std::to_string(::getpid()));
         fs::create_directories(folder);
-        std::ofstream(folder / "pyramid.asc") << PYRAMID;
+        std::ofstream(folder / "pyramid.asc") << PyramidAsc();
     }
 
     void TearDown() override
@@ -95,38 +79,15 @@ protected:
         return count > 500 ? sum / count : -1;
     }
 
-    // One key after the other, each once the program has shown the one before:
-    // the input keeps 32 events between two frames, and a slow frame (a
-    // sanitizer build on a busy machine) must not lose any. Every key of
-    // these lines but the space changes the console's text at once.
+    // The keys of the text, on the console's first ten lines, on this
+    // screen, which the 640 x 480 frame fills at twice its size.
     void Type(const std::string& text)
     {
-        // The console's first ten lines, on this screen, which the 640 x 480
-        // frame fills at twice its size.
-        auto lines = [this]() { return x.Screenshot(100, 140, 900, 300).rgb; };
-        for (char c : text) {
-            const std::vector<std::uint8_t> shown = lines();
-            ASSERT_TRUE(x.Xdotool("key " + KeyFor(c)));
-            if (c == ' ')
-                continue;
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (lines() == shown && std::chrono::steady_clock::now() < end)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ASSERT_TRUE(lines() != shown) << "the key for '" << c << "' changed nothing";
-        }
-    }
-
-    // The first screenshot for which `ready` holds, within `seconds`.
-    template <typename Ready>
-    platform::RgbImage WaitFor(Ready ready, double seconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        platform::RgbImage shot = x.Screenshot();
-        while (!ready(shot) && std::chrono::steady_clock::now() < end) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            shot = x.Screenshot();
-        }
-        return shot;
+        std::vector<std::string> keys;
+        for (char c : text)
+            keys.push_back(KeyFor(c));
+        const std::string stuck = x.PressKeysOneByOne(keys, 100, 140, 900, 300);
+        ASSERT_EQ(stuck, "") << "that key changed nothing";
     }
 
     XServer x{SCREEN_W, SCREEN_H};
@@ -137,7 +98,7 @@ protected:
 TEST_F(ConsoleEndToEnd, TypedMoveLineMovesTheModelOnTheScreen)
 {
     StartProgram();
-    const platform::RgbImage before = WaitFor([](const platform::RgbImage& s) { return ModelX(s) >= 0; }, 30);
+    const platform::RgbImage before = x.WaitForScreen([](const platform::RgbImage& s) { return ModelX(s) >= 0; }, 30);
     const double startX = ModelX(before);
     ASSERT_GE(startX, 0) << "the model never showed";
     EXPECT_NEAR(startX, SCREEN_W / 2, 20) << "the model starts in the middle";
@@ -150,7 +111,7 @@ TEST_F(ConsoleEndToEnd, TypedMoveLineMovesTheModelOnTheScreen)
     // 150 units at depth 600 with a focal length of 512: 128 pixels of the
     // 640 x 480 frame, 256 on this screen.
     const platform::RgbImage after =
-        WaitFor([startX](const platform::RgbImage& s) { return ModelX(s) > startX + 200; }, 15);
+        x.WaitForScreen([startX](const platform::RgbImage& s) { return ModelX(s) > startX + 200; }, 15);
     platform::WritePng(std::string(KEL_BINARY_DIR) + "/console_e2e_after.png", after);
     EXPECT_NEAR(ModelX(after) - startX, 256, 20);
 

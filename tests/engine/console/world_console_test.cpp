@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ConsoleTyping.h"
+#include "engine/loaders/ModelFileBuilder.h"
 #include "engine/world/World.h"
 #include "support/ColourFormat.h"
 #include "support/RecordingRenderer.h"
@@ -159,6 +160,22 @@ TEST_F(WorldConsole, GetFromFileOfAnUnreadableKindOrAMissingFileSaysSoAndGoesOn)
     EXPECT_EQ(Line(0), ">");
     EXPECT_EQ(world->GetMeshCount(), 3);
     EXPECT_EQ(world->consoleShown, 1);
+}
+
+TEST_F(WorldConsole, GetFromFileTakesCapitalExtensionsAndRefusesAnOld3DSFileWithoutEndingTheProgram)
+{
+    WorkInOwnFolder();
+    std::ofstream("PYRAMID.ASC") << SMALL_ASC;
+    std::ofstream("old.3ds", std::ios::binary) << File3DS("", 2);
+    Frame("getfromfile PYRAMID.ASC\n");
+    ASSERT_EQ(world->GetMeshCount(), 4);
+    EXPECT_STREQ(world->GetMesh(3)->name, "Pyramid");
+    Frame("getfromfile old.3ds\n");
+    EXPECT_EQ(Line(1), "3DS Format version not supported : old.3ds");
+    EXPECT_EQ(Colour(1), world->console.errorColour);
+    EXPECT_EQ(world->GetMeshCount(), 4);
+    EXPECT_EQ(world->consoleShown, 1);
+    delete world->GetMesh(3);
 }
 
 TEST_F(WorldConsole, ExitClosesTheConsoleAndOpeningGivesANewPrompt)

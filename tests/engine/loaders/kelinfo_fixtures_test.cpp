@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "apps/ModelSummary.h"
+#include "support/FileTestName.h"
 
 namespace {
 
@@ -57,12 +57,6 @@ TEST_P(KelInfoFixture, MatchesTheExpectedSummary)
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, KelInfoFixture, ::testing::ValuesIn(FixtureNames()),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return FileTestName(info.param); });
 
 }  // namespace

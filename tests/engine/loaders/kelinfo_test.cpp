@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <limits>
 #include <random>
-#include <sys/wait.h>
 
 #include "LoaderTestSupport.h"
 #include "apps/ModelSummary.h"
 #include "engine/world/World.h"
 #include "platform/MessageBox.h"
+#include "support/CommandRun.h"
 #include "support/NotAFile.h"
 
 // kelinfo on model files that the tests write; the real model files of the
@@ -52,24 +52,9 @@ std::string SquareSummary(const std::string& file)
            "\"faces\": 2, \"mapped\": 0, \"bbox\": [0.0, 0.0, 0.0, 1.0, 1.0, 0.0]}]}";
 }
 
-struct ProgramRun {
-    std::string out;
-    int code = -1;
-};
-
-ProgramRun RunProgram(const std::string& path)
+CommandOutcome RunProgram(const std::string& path)
 {
-    ProgramRun run;
-    const std::string command = std::string(KEL_BINARY_DIR "/apps/kelinfo '") + path + "'";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        run.out += buffer;
-    const int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return RunCommand(std::string(KEL_BINARY_DIR "/apps/kelinfo '") + path + "'");
 }
 
 // The program prints one line whatever the file, and exits 0 only when a
@@ -89,8 +74,8 @@ TEST_F(KelInfoFiles, TheProgramPrintsOneLineAndExitsWithWhatBecameOfTheFile)
         {other, R"({"file": "square.obj", "status": "unsupported", "meshes": []})", 1},
     };
     for (const auto& c : cases) {
-        const ProgramRun run = RunProgram(c.path);
-        EXPECT_EQ(run.out, c.line + "\n") << c.path;
+        const CommandOutcome run = RunProgram(c.path);
+        EXPECT_EQ(run.output, c.line + "\n") << c.path;
         EXPECT_EQ(run.code, c.code) << c.path;
     }
 }
@@ -128,8 +113,8 @@ TEST_F(KelInfoFiles, ANameThatLeadsToNoRegularFileIsSaidByWhatItIs)
     for (NotAFile kind : EVERY_NOT_A_FILE) {
         const std::string name = std::string(NameOf(kind)) + ".3ds";
         ASSERT_TRUE(MakeNotAFile(folder.File(name), kind)) << name;
-        const ProgramRun run = RunProgram(folder.File(name));
-        EXPECT_EQ(run.out, R"({"file": ")" + name + R"(", "status": ")" + NameOf(kind) + R"(", "meshes": []})" "\n");
+        const CommandOutcome run = RunProgram(folder.File(name));
+        EXPECT_EQ(run.output, R"({"file": ")" + name + R"(", "status": ")" + NameOf(kind) + R"(", "meshes": []})" "\n");
         EXPECT_EQ(run.code, 1) << name;
     }
 }

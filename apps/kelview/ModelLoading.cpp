@@ -1,0 +1,83 @@
+#include "apps/kelview/ModelLoading.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "engine/loaders/ReaderChoice.h"
+#include "engine/world/World.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The working folder for as long as the object lives; a folder that cannot
+// be entered leaves the working folder as it was.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const fs::path& folder)
+    {
+        std::error_code error;
+        previous_ = fs::current_path(error);
+        if (error || folder.empty())
+            return;
+        fs::current_path(folder, error);
+        changed_ = !error;
+    }
+    ~WorkingFolder()
+    {
+        std::error_code error;
+        if (changed_)
+            fs::current_path(previous_, error);
+    }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    fs::path previous_;
+    bool changed_ = false;
+};
+
+const char* ProblemOf(ModelReadResult result)
+{
+    switch (result) {
+    case ModelReadResult::Missing: return "File not found : %s";
+    case ModelReadResult::Unsupported: return "Unsupported format : %s";
+    case ModelReadResult::Refused: return "3DS Format version not supported : %s";
+    case ModelReadResult::Read: break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void ReportLoadProblem(World& world, const char* pattern, const std::string& fileName, bool toConsole)
+{
+    std::string message = pattern;
+    message.replace(message.find("%s"), 2, fileName);
+    std::fprintf(stderr, "kelview: %s\n", message.c_str());
+    if (toConsole)
+        world.console.ReportFailure(pattern, fileName.c_str());
+}
+
+int LoadModelFile(World& world, const std::string& fileName, bool toConsole)
+{
+    std::error_code error;
+    const fs::path absolute = fs::absolute(fileName, error);
+    const fs::path path = error ? fs::path(fileName) : absolute;
+    const int before = world.GetMeshCount();
+    ModelReadResult result;
+    {
+        WorkingFolder beside(path.parent_path());
+        result = ReadModelAnyCase(world, path.c_str());
+    }
+    const int added = world.GetMeshCount() - before;
+    if (const char* problem = ProblemOf(result))
+        ReportLoadProblem(world, problem, fileName, toConsole);
+    else if (added == 0)
+        ReportLoadProblem(world, NO_MESH, fileName, toConsole);
+    if (added > 0 && world.GetMeshCount() == WORLD_MAX_MESHES)
+        ReportLoadProblem(world, "The world is full (50 meshes) after %s", fileName, toConsole);
+    return added;
+}

@@ -1,0 +1,127 @@
+#include "apps/kelview/ViewerOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "apps/kelview/BackEnds.h"
+#include "engine/loaders/ReaderChoice.h"
+
+namespace {
+
+constexpr int SMALLEST_SIDE = 160;  // room for the console's box and a few lines
+constexpr int LARGEST_SIDE = 8192;
+
+bool ReadInt(const std::string& text, int* value)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || number < SMALLEST_SIDE || number > LARGEST_SIDE)
+        return false;
+    *value = static_cast<int>(number);
+    return true;
+}
+
+bool ReadSize(const std::string& text, int* width, int* height)
+{
+    const std::size_t x = text.find('x');
+    return x != std::string::npos && ReadInt(text.substr(0, x), width) && ReadInt(text.substr(x + 1), height);
+}
+
+bool ReadDouble(const std::string& text, double* value)
+{
+    char* end = nullptr;
+    errno = 0;
+    const double number = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(number))
+        return false;
+    *value = number;
+    return true;
+}
+
+bool ReadAngles(const std::string& text, double* yaw, double* pitch)
+{
+    const std::size_t comma = text.find(',');
+    return comma != std::string::npos && ReadDouble(text.substr(0, comma), yaw) &&
+           ReadDouble(text.substr(comma + 1), pitch);
+}
+
+}  // namespace
+
+std::string ViewerUsage()
+{
+    const std::string renderer = "[--renderer " + BackEndNames() + "]";
+    return "usage: kelview [--window WxH] [--keys layout|azerty] " + renderer +
+           " FILE...\n"
+           "       kelview --shot OUT.png [--size WxH] [--angle YAW,PITCH] " +
+           renderer + " FILE...\n";
+}
+
+ViewerOptions ParseViewerOptions(int argc, const char* const* argv, std::string* problem)
+{
+    ViewerOptions options;
+    problem->clear();
+    bool sized = false, angled = false;
+    auto fail = [&](const std::string& why) {
+        if (problem->empty())
+            *problem = why;
+    };
+    for (int i = 1; i < argc && problem->empty(); ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        const std::string value = hasValue ? argv[i + 1] : "";
+        if (arg.rfind("--", 0) != 0) {
+            options.files.push_back(arg);
+            continue;
+        }
+        if (!hasValue) {
+            fail(arg + " wants a value");
+            break;
+        }
+        ++i;
+        if (arg == "--window") {
+            options.windowed = true;
+            if (!ReadSize(value, &options.width, &options.height))
+                fail("--window wants WxH, each side from 160 to 8192");
+        } else if (arg == "--size") {
+            sized = true;
+            if (!ReadSize(value, &options.width, &options.height))
+                fail("--size wants WxH, each side from 160 to 8192");
+        } else if (arg == "--keys") {
+            if (value == "azerty")
+                options.keys = KelInput::KeyTable::Azerty;
+            else if (value != "layout")
+                fail("--keys is layout or azerty");
+        } else if (arg == "--renderer") {
+            options.renderer = value;
+            if (!FindBackEnd(value))
+                fail("--renderer is " + BackEndNames());
+        } else if (arg == "--shot") {
+            options.shot = value;
+        } else if (arg == "--angle") {
+            angled = true;
+            if (!ReadAngles(value, &options.yaw, &options.pitch))
+                fail("--angle wants YAW,PITCH in degrees");
+        } else {
+            fail("unknown option " + arg);
+        }
+    }
+    if (!problem->empty())
+        return options;
+    if (options.shot.empty() && (sized || angled))
+        fail("--size and --angle go with --shot");
+    else if (!options.shot.empty() && options.windowed)
+        fail("--shot draws without a window: --size, not --window");
+    else if (!options.shot.empty() && options.files.empty())
+        fail("--shot wants a model file");
+    return options;
+}
+
+std::string FirstUnsupportedFile(const ViewerOptions& options)
+{
+    for (const std::string& file : options.files)
+        if (ModelFormatAnyCase(file.c_str()) == ModelFormat::Unsupported)
+            return file;
+    return {};
+}

@@ -1,0 +1,90 @@
+// kelview: the model files on the command line in one world, turned with the
+// mouse, drawn in the modes of its keys, with the engine's console; or, with
+// --shot, one frame of them written as a PNG picture without a window.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "apps/kelview/BackEnds.h"
+#include "apps/kelview/FrameShot.h"
+#include "apps/kelview/Viewer.h"
+#include "apps/kelview/ViewerOptions.h"
+#include "platform/GlContext.h"
+#include "platform/Window.h"
+#include "tools/Globals.h"
+
+namespace {
+
+// The back-end asked for, or the default; one that needs OpenGL where there
+// is none is refused.
+Renderer* MakeRenderer(const std::string& asked)
+{
+    const bool haveOpenGl = platform::HasGlContext();
+    const RendererOption* backEnd = asked.empty() ? &DefaultBackEnd(haveOpenGl) : FindBackEnd(asked);
+    if (backEnd->needsOpenGl && !haveOpenGl) {
+        std::fprintf(stderr, "kelview: the %s renderer needs an OpenGL context, and none can be had here\n",
+                     backEnd->name);
+        std::exit(1);
+    }
+    if (asked.empty() && !haveOpenGl)
+        std::fprintf(stderr, "kelview: no OpenGL context here: the software renderer draws\n");
+    return backEnd->make();
+}
+
+void StartToolkit(const ViewerOptions& options)
+{
+    std::snprintf(kelVideo.windowTitle, sizeof kelVideo.windowTitle, "kelview");
+    kelApp.Init(0, nullptr);
+    if (options.windowed)
+        platform::SetWindowSize(kelVideo.window, options.width, options.height);
+    kelVideo.SelectDriver(1);
+    kelVideo.SetMode(options.width, options.height);
+}
+
+int WriteShot(Viewer& viewer, const ViewerOptions& options)
+{
+    if (viewer.world.GetMeshCount() == 0) {
+        std::fprintf(stderr, "kelview: no mesh to draw: %s not written\n", options.shot.c_str());
+        return 1;
+    }
+    viewer.showStatus = false;
+    viewer.DrawFrame();
+    if (!SaveFrame(options.shot)) {
+        std::fprintf(stderr, "kelview: cannot write %s\n", options.shot.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string problem;
+    const ViewerOptions options = ParseViewerOptions(argc, argv, &problem);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "kelview: %s\n%s", problem.c_str(), ViewerUsage().c_str());
+        return 2;
+    }
+    const std::string unsupported = FirstUnsupportedFile(options);
+    if (!unsupported.empty()) {
+        std::fprintf(stderr, "Unsupported format : %s\n", unsupported.c_str());
+        return 2;
+    }
+    // A shot needs no window on the screen: the off-screen driver draws it,
+    // through EGL where the machine has OpenGL.
+    if (!options.shot.empty())
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+
+    StartToolkit(options);
+    // Never destroyed, as in the demo: the process exit releases the device.
+    static Renderer* backEnd = MakeRenderer(options.renderer);
+    static Viewer* viewer = new Viewer(*backEnd, options.keys);
+    viewer->SetAngles(options.yaw, options.pitch);
+    for (const std::string& file : options.files)
+        viewer->Load(file, false);
+    if (!options.shot.empty())
+        return WriteShot(*viewer, options);
+    for (;;)
+        viewer->Step();  // Escape ends the process inside, with code 0
+}
