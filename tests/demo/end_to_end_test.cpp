@@ -1,22 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <set>
+#include <string>
 #include <thread>
-#include <vector>
 
-#include "platform/PngFile.h"
+#include "support/XServer.h"
 
 // Each test starts its own X server, so that keys go to our window only,
 // whatever else runs at the same time, and runs the built program on it.
@@ -25,53 +22,40 @@ namespace {
 constexpr int SCREEN_W = 1280, SCREEN_H = 1024;  // 5:4, so the 4:3 frame has bars above and below
 constexpr int FRAME_TOP = 32;                     // 640 x 480 scaled to 1280 x 960
 
+const std::string DATA_FOLDER = std::string(KEL_BINARY_DIR) + "/data";
+const std::string DEMO_PROGRAM = std::string(KEL_BINARY_DIR) + "/demo/quorin";
+
 struct Rgb {
     int r, g, b;
 };
 
-// In a forked child: becomes the built program, in the data folder from
-// which the show reads its models, pictures and music.
-[[noreturn]] void ExecTheDemo()
+Rgb At(const platform::RgbImage& shot, int px, int py)
 {
-    const std::string data = std::string(KEL_BINARY_DIR) + "/data";
-    if (chdir(data.c_str()) != 0)
-        _exit(126);
-    const std::string binary = std::string(KEL_BINARY_DIR) + "/demo/quorin";
-    execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+    const std::size_t at = (static_cast<std::size_t>(py) * shot.width + px) * 3;
+    return {shot.rgb[at], shot.rgb[at + 1], shot.rgb[at + 2]};
+}
+
+// A frame of the show inside the 4:3 area: stars, nebula, meshes. A blank
+// (one colour) or near-black picture is no frame.
+bool ShowsAFrame(const platform::RgbImage& shot)
+{
+    if (shot.rgb.size() != static_cast<std::size_t>(SCREEN_W) * SCREEN_H * 3)
+        return false;
+    long bright = 0;
+    std::set<int> colours;
+    for (int py = FRAME_TOP; py < SCREEN_H - FRAME_TOP; py += 2)
+        for (int px = 0; px < SCREEN_W; px += 2) {
+            const Rgb c = At(shot, px, py);
+            if (std::max({c.r, c.g, c.b}) > 96)
+                ++bright;
+            colours.insert((c.r << 16) | (c.g << 8) | c.b);
+        }
+    return bright > 200 && colours.size() > 100;
 }
 
 class EndToEnd : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        server = fork();
-        ASSERT_GE(server, 0);
-        if (server == 0) {
-            close(pipeFds[0]);
-            const std::string fd = std::to_string(pipeFds[1]);
-            const std::string screen = std::to_string(SCREEN_W) + "x" + std::to_string(SCREEN_H) + "x24";
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        char number[16] = {};
-        ssize_t got = 0;
-        while (got < 15) {
-            const ssize_t n = read(pipeFds[0], number + got, 1);
-            if (n <= 0 || number[got] == '\n')
-                break;
-            ++got;
-        }
-        close(pipeFds[0]);
-        ASSERT_GT(got, 0) << "no X server";
-        displayName = ":" + std::string(number, static_cast<std::size_t>(got));
-        x = XOpenDisplay(displayName.c_str());
-        ASSERT_NE(x, nullptr);
-    }
+    void SetUp() override { ASSERT_TRUE(screen.Running()) << "no X server"; }
 
     void TearDown() override
     {
@@ -79,101 +63,25 @@ protected:
             kill(program, SIGKILL);
             waitpid(program, nullptr, 0);
         }
-        if (x)
-            XCloseDisplay(x);
-        if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
     }
 
+    // The built program, in the data folder from which the show reads its
+    // models, pictures and music.
     void StartProgram()
     {
-        program = fork();
-        ASSERT_GE(program, 0);
-        if (program == 0) {
-            setenv("DISPLAY", displayName.c_str(), 1);
-            unsetenv("WAYLAND_DISPLAY");
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            ExecTheDemo();
-        }
+        program = screen.Run(DEMO_PROGRAM, {}, DATA_FOLDER);
+        ASSERT_GT(program, 0);
     }
 
-    // Exit code, or -1000 when the program is still running after `seconds`.
-    int WaitForExit(double seconds)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (waitpid(program, &status, WNOHANG) == program) {
-                program = 0;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return -1000;
-    }
+    int WaitForExit(double seconds) { return ::WaitForExit(program, seconds); }
 
-    std::vector<Rgb> Screenshot()
+    // The first screenshot that shows a frame, or nothing after 30 s.
+    platform::RgbImage WaitForFrame()
     {
-        std::vector<Rgb> pixels;
-        XImage* image = XGetImage(x, DefaultRootWindow(x), 0, 0, SCREEN_W, SCREEN_H, AllPlanes, ZPixmap);
-        if (!image)
-            return pixels;
-        pixels.reserve(static_cast<std::size_t>(SCREEN_W) * SCREEN_H);
-        for (int py = 0; py < SCREEN_H; ++py)
-            for (int px = 0; px < SCREEN_W; ++px) {
-                const unsigned long p = XGetPixel(image, px, py);
-                pixels.push_back({static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
-                                  static_cast<int>(p & 0xFF)});
-            }
-        XDestroyImage(image);
-        return pixels;
-    }
-
-    static Rgb At(const std::vector<Rgb>& shot, int px, int py) { return shot[static_cast<std::size_t>(py) * SCREEN_W + px]; }
-
-    static bool Near(Rgb a, Rgb b, int tolerance)
-    {
-        return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
-    }
-
-    static void SavePng(const std::vector<Rgb>& shot, const std::string& path)
-    {
-        platform::RgbImage image{SCREEN_W, SCREEN_H, {}};
-        image.rgb.reserve(shot.size() * 3);
-        for (const Rgb& c : shot)
-            image.rgb.insert(image.rgb.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b)});
-        platform::WritePng(path, image);
-    }
-
-    // A frame of the show inside the 4:3 area: stars, nebula, meshes. A blank
-    // (one colour) or near-black picture is no frame.
-    static bool ShowsAFrame(const std::vector<Rgb>& shot)
-    {
-        if (shot.empty())
-            return false;
-        long bright = 0;
-        std::set<int> colours;
-        for (int py = FRAME_TOP; py < SCREEN_H - FRAME_TOP; py += 2)
-            for (int px = 0; px < SCREEN_W; px += 2) {
-                const Rgb c = At(shot, px, py);
-                if (std::max({c.r, c.g, c.b}) > 96)
-                    ++bright;
-                colours.insert((c.r << 16) | (c.g << 8) | c.b);
-            }
-        return bright > 200 && colours.size() > 100;
-    }
-
-    std::vector<Rgb> WaitForFrame()
-    {
-        for (int attempt = 0; attempt < 600; ++attempt) {
-            std::vector<Rgb> shot = Screenshot();
-            if (ShowsAFrame(shot))
-                return shot;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return {};
+        platform::RgbImage shot = screen.WaitForScreen(ShowsAFrame, 30);
+        if (!ShowsAFrame(shot))
+            shot.rgb.clear();
+        return shot;
     }
 
     // Escape through the X server, as a user presses it. The window may take
@@ -181,17 +89,16 @@ protected:
     // that goes nowhere, so it is pressed again.
     int PressEscapeUntilExit()
     {
-        const std::string key = "DISPLAY=" + displayName + " xdotool key Escape";
         int exitCode = -1000;
         for (int attempt = 0; attempt < 5 && exitCode == -1000; ++attempt) {
-            if (std::system(key.c_str()) != 0)
+            if (!screen.Xdotool("key Escape"))
                 return -2000;
             exitCode = WaitForExit(4);
         }
         return exitCode;
     }
 
-    Window FindWindow(Window w)
+    Window FindWindow(Display* x, Window w)
     {
         char* name = nullptr;
         if (XFetchName(x, w, &name) && name) {
@@ -205,17 +112,15 @@ protected:
         Window found = 0;
         if (XQueryTree(x, w, &root, &parent, &children, &count)) {
             for (unsigned i = 0; i < count && !found; ++i)
-                found = FindWindow(children[i]);
+                found = FindWindow(x, children[i]);
             if (children)
                 XFree(children);
         }
         return found;
     }
 
-    pid_t server = 0;
+    XServer screen{SCREEN_W, SCREEN_H};
     pid_t program = 0;
-    std::string displayName;
-    Display* x = nullptr;
 };
 
 }  // namespace
@@ -223,14 +128,13 @@ protected:
 TEST_F(EndToEnd, TheFrameFillsTheScreenInItsShapeAndEscapeEndsWithZero)
 {
     StartProgram();
-    const std::vector<Rgb> shot = WaitForFrame();
-    ASSERT_FALSE(shot.empty()) << "the frame never showed";
-    SavePng(shot, std::string(KEL_BINARY_DIR) + "/tests/demo/quorin_screenshot.png");
+    const platform::RgbImage shot = WaitForFrame();
+    ASSERT_FALSE(shot.rgb.empty()) << "the frame never showed";
     // 640 x 480 scaled to 1280 x 960: 32 black rows above and below.
-    const Rgb black{0, 0, 0};
+    auto black = [](Rgb c) { return c.r == 0 && c.g == 0 && c.b == 0; };
     for (int px = 0; px < SCREEN_W; px += 7) {
-        ASSERT_TRUE(Near(At(shot, px, 10), black, 0)) << px;
-        ASSERT_TRUE(Near(At(shot, px, SCREEN_H - 10), black, 0)) << px;
+        ASSERT_TRUE(black(At(shot, px, 10))) << px;
+        ASSERT_TRUE(black(At(shot, px, SCREEN_H - 10))) << px;
     }
     EXPECT_EQ(PressEscapeUntilExit(), 0);
 }
@@ -240,19 +144,18 @@ TEST_F(EndToEnd, TheFrameFillsTheScreenInItsShapeAndEscapeEndsWithZero)
 TEST_F(EndToEnd, TheShowPlaysForTwentySecondsAndEscapeEndsIt)
 {
     StartProgram();
-    ASSERT_FALSE(WaitForFrame().empty()) << "the frame never showed";
+    ASSERT_FALSE(WaitForFrame().rgb.empty()) << "the frame never showed";
     ASSERT_EQ(WaitForExit(20), -1000) << "the show ended by itself";
-    const std::vector<Rgb> shot = Screenshot();
-    SavePng(shot, std::string(KEL_BINARY_DIR) + "/tests/demo/quorin_after_20s.png");
-    EXPECT_TRUE(ShowsAFrame(shot)) << "blank window after 20 s";
+    EXPECT_TRUE(ShowsAFrame(screen.Screenshot())) << "blank window after 20 s";
     EXPECT_EQ(PressEscapeUntilExit(), 0);
 }
 
 TEST_F(EndToEnd, TheWindowManagersCloseRequestEndsWithZero)
 {
     StartProgram();
-    ASSERT_FALSE(WaitForFrame().empty());
-    const Window window = FindWindow(DefaultRootWindow(x));
+    ASSERT_FALSE(WaitForFrame().rgb.empty());
+    Display* x = screen.Connection();
+    const Window window = FindWindow(x, DefaultRootWindow(x));
     ASSERT_NE(window, 0u);
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -269,7 +172,7 @@ TEST_F(EndToEnd, TheWindowManagersCloseRequestEndsWithZero)
 TEST_F(EndToEnd, TerminationSignalEndsWithZero)
 {
     StartProgram();
-    ASSERT_FALSE(WaitForFrame().empty());
+    ASSERT_FALSE(WaitForFrame().rgb.empty());
     kill(program, SIGTERM);
     EXPECT_EQ(WaitForExit(15), 0);
 }
@@ -277,9 +180,8 @@ TEST_F(EndToEnd, TerminationSignalEndsWithZero)
 TEST_F(EndToEnd, OtherKeysDoNothing)
 {
     StartProgram();
-    ASSERT_FALSE(WaitForFrame().empty());
-    const std::string keys = "DISPLAY=" + displayName + " xdotool key a space Return";
-    ASSERT_EQ(std::system(keys.c_str()), 0);
+    ASSERT_FALSE(WaitForFrame().rgb.empty());
+    ASSERT_TRUE(screen.Xdotool("key a space Return"));
     EXPECT_EQ(WaitForExit(1.5), -1000);  // still running
 }
 
@@ -298,7 +200,10 @@ TEST(WithoutADisplay, TheShowPlaysOffScreenAndOneLineSaysHowToWatchIt)
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         dup2(errors[1], STDERR_FILENO);
         close(errors[0]);
-        ExecTheDemo();
+        if (chdir(DATA_FOLDER.c_str()) != 0)
+            _exit(126);
+        execl(DEMO_PROGRAM.c_str(), DEMO_PROGRAM.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
     }
     close(errors[1]);
     std::this_thread::sleep_for(std::chrono::seconds(3));

@@ -60,6 +60,8 @@ public:
 
     bool Running() const { return connection_ != nullptr; }
     const std::string& Name() const { return name_; }
+    // The test's own connection, for what xdotool cannot send.
+    Display* Connection() const { return connection_; }
 
     // The whole screen, or the part of `width` x `height` pixels from (left, top); top row first.
     platform::RgbImage Screenshot(int left = 0, int top = 0, int width = 0, int height = 0) const
