@@ -6,8 +6,9 @@
 // program uses (platform/GlBoard.cpp); the tests plug in one that records
 // every call. Each function below hands its call to the board in use.
 //
-// Calls on a board that is not open do nothing (and those with a result
-// return 0), so a renderer without video may still make them.
+// On a board that is not open, drawing, clears, swaps and locks do nothing
+// (a lock fails); settings and texture memory are kept all the same, so a
+// renderer without video may still make every call.
 #include <cstdint>
 
 #include "platform/GlideTypes.h"
@@ -59,6 +60,7 @@ public:
     // a source that does not lie wholly inside the memory, or whose
     // description the board cannot read, is ignored. The board draws from
     // the largest level of detail; the even and odd level masks are both.
+    // Until a source is set, the texture unit gives white texels.
     virtual void grTexFilterMode(int tmu, int minFilter, int magFilter) = 0;
     virtual void grTexClampMode(int tmu, int sClamp, int tClamp) = 0;
     virtual void grTexMipMapMode(int tmu, int mode, FxBool lodBlend) = 0;

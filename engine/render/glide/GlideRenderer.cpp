@@ -174,7 +174,7 @@ int GlideRenderer::LoadTexture(const char* name)
     return textureCount++;
 }
 
-GrVertex GlideRenderer::BoardVertex(const Vertex* v) const
+GrVertex GlideRenderer::Placed(const Vertex* v) const
 {
     GrVertex out;
     // In double: a screen position that far out must not wrap round.
@@ -185,9 +185,9 @@ GrVertex GlideRenderer::BoardVertex(const Vertex* v) const
     return out;
 }
 
-GrVertex GlideRenderer::LitCorner(const Vertex* v) const
+GrVertex GlideRenderer::PlacedAndLit(const Vertex* v) const
 {
-    GrVertex out = BoardVertex(v);
+    GrVertex out = Placed(v);
     out.r = static_cast<float>(v->litR);
     out.g = static_cast<float>(v->litG);
     out.b = static_cast<float>(v->litB);
@@ -199,7 +199,7 @@ void GlideRenderer::DrawFace(const Face* face, bool textured) const
     const Vertex* corners[3] = {face->a, face->b, face->c};
     GrVertex board[3];
     for (int k = 0; k < 3; ++k) {
-        board[k] = LitCorner(corners[k]);
+        board[k] = PlacedAndLit(corners[k]);
         if (textured) {
             const double invZ = corners[k]->invZ;
             board[k].tmuvtx[0].sow = static_cast<float>(face->u[k] * 255.0 * invZ);
@@ -218,7 +218,7 @@ void GlideRenderer::DrawClippedLine(const Vertex* a, const Vertex* b) const
     int x1 = ToScreen(b->sx, centreX), y1 = ToScreen(b->sy, centreY);
     if (!kelVideo.ClipLine(&x0, &y0, &x1, &y1))
         return;
-    GrVertex ends[2] = {BoardVertex(a), BoardVertex(b)};
+    GrVertex ends[2] = {Placed(a), Placed(b)};
     ends[0].x = static_cast<float>(x0);
     ends[0].y = static_cast<float>(y0);
     ends[1].x = static_cast<float>(x1);
@@ -243,7 +243,7 @@ void GlideRenderer::DrawPoints(Vertex** vertices, int count, LightSet* lights, u
         if (v->behind != 0)
             continue;
         grConstantColorValue(PointColour(v, flags));
-        const GrVertex point = BoardVertex(v);
+        const GrVertex point = Placed(v);
         grDrawPoint(&point);
     }
 }

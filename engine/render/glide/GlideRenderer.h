@@ -54,8 +54,10 @@ public:
     int backgroundWidth = 0, backgroundHeight = 0;
 
 private:
-    platform::GrVertex BoardVertex(const Vertex* v) const;
-    platform::GrVertex LitCorner(const Vertex* v) const;
+    // The board's record of a vertex: position with the centre and depths;
+    // with its lit colour too.
+    platform::GrVertex Placed(const Vertex* v) const;
+    platform::GrVertex PlacedAndLit(const Vertex* v) const;
     void DrawFace(const Face* face, bool textured) const;
     void DrawClippedLine(const Vertex* a, const Vertex* b) const;
     void SetCullMode(unsigned flags, int oneSided) const;
