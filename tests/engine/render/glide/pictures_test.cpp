@@ -47,9 +47,7 @@ platform::RgbImage Saved(const std::string& name)
     return picture;
 }
 
-int Red(std::uint16_t p) { return p >> 11; }
 int Green(std::uint16_t p) { return (p >> 5) & 0x3F; }
-int Blue(std::uint16_t p) { return p & 0x1F; }
 
 std::uint16_t Rgb565(int r8, int g8, int b8)
 {
