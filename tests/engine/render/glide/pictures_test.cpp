@@ -223,6 +223,36 @@ TEST_P(GlidePictureTest, TexturesArePerspectiveCorrectAndTheKeyColourIsNotDrawn)
     EXPECT_NEAR(edge(keyed), 0.8 * (right - left), 3);
 }
 
+// After ReleaseTextures the next texture is downloaded over the first one's
+// bytes, at index 0 again: the board draws the new texels, not the old.
+TEST_P(GlidePictureTest, ATextureLoadedAfterReleaseIsDrawnWithItsOwnTexels)
+{
+    GlideRenderer& r = StartRenderer();
+    Quad quad(200, 140, 440, 340, 500);
+    std::vector<Face> faces = quad.Faces(255, 255, 255);
+    const double us[2][3] = {{0, 1, 1}, {0, 1, 0}}, vs[2][3] = {{0, 0, 1}, {0, 1, 1}};
+    Face* list[] = {&faces[0], &faces[1]};
+    for (int f = 0; f < 2; ++f)
+        for (int k = 0; k < 3; ++k) {
+            list[f]->u[k] = us[f][k];
+            list[f]->v[k] = vs[f][k];
+        }
+    auto frameWith = [&](const char* name, int side, std::uint32_t colour) {
+        const int texture = r.LoadTexture(WritePicture(name, side, side, [colour](int, int) { return colour; }).c_str());
+        EXPECT_EQ(texture, 0);
+        list[0]->texture = list[1]->texture = texture;
+        r.BeginFrame();
+        r.DrawTextured(list, 2, &lights, MESH_TEXTURED, 1);
+        r.EndFrame();
+        return BackBuffer();
+    };
+    EXPECT_EQ(frameWith("white", 64, 0xFFFFFF)[240 * 640 + 320], 0xFFFF);
+    r.ReleaseTextures(0);
+    const std::vector<std::uint16_t> frame = frameWith("red", 32, 0xFF0000);
+    Saved(std::string("reloaded_") + GetParam());
+    EXPECT_EQ(frame[240 * 640 + 320], 0xF800);
+}
+
 // The standard scene (eight lit, textured, back-face-culled spheres) over a
 // stretched background picture, drawn by Direct3DRenderer and by
 // GlideRenderer in one process. Both multiply texel by light in 8:8:8; they
