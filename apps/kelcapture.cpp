@@ -19,6 +19,7 @@
 #include "demo/DemoTimeline.h"
 #include "demo/LockStepMusic.h"
 #include "engine/render/direct3d/Direct3DRenderer.h"
+#include "engine/render/glide/GlideRenderer.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "platform/Display.h"
 #include "platform/GlContext.h"
@@ -32,7 +33,7 @@ namespace {
 
 constexpr int FRAMES_PER_SECOND = LockStepMusic::FRAMES_PER_SECOND;
 
-enum class RendererChoice { Default, Software, Direct3D };
+enum class RendererChoice { Default, Software, Direct3D, Glide };
 
 struct Options {
     std::string out;
@@ -47,7 +48,7 @@ struct Options {
 {
     std::fprintf(stderr,
                  "kelcapture: %s\n"
-                 "usage: kelcapture --out DIR --frames N [--every K] [--renderer direct3d|software] "
+                 "usage: kelcapture --out DIR --frames N [--every K] [--renderer direct3d|glide|software] "
                  "[--display 555|565] [--video]\n",
                  problem);
     std::exit(2);
@@ -77,9 +78,14 @@ Options ParseOptions(int argc, char** argv)
             options.every = PositiveNumber(argv[++i], "--every wants a positive number");
         } else if (arg == "--renderer" && hasValue) {
             const std::string name = argv[++i];
-            if (name != "software" && name != "direct3d")
-                Usage("--renderer is direct3d or software");
-            options.renderer = name == "software" ? RendererChoice::Software : RendererChoice::Direct3D;
+            if (name == "software")
+                options.renderer = RendererChoice::Software;
+            else if (name == "direct3d")
+                options.renderer = RendererChoice::Direct3D;
+            else if (name == "glide")
+                options.renderer = RendererChoice::Glide;
+            else
+                Usage("--renderer is direct3d, glide or software");
         } else if (arg == "--display" && hasValue) {
             options.display = argv[++i];
             if (options.display != "555" && options.display != "565")
@@ -113,21 +119,24 @@ void CatchStopSignals()
     sigaction(SIGTERM, &action, nullptr);
 }
 
-// The demo's own renderer unless the software one is asked for; it needs an
-// OpenGL context (headless, EGL gives one), and without one the software
-// renderer draws instead, unless Direct3D was asked for by name.
+// The demo's own renderer unless another is asked for. The two hardware
+// ones need an OpenGL context (headless, EGL gives one); without one the
+// software renderer draws instead, unless a hardware one was asked for by name.
 Renderer* MakeRenderer(RendererChoice choice)
 {
     if (choice == RendererChoice::Software)
         return new SoftwareRenderer;
     if (!platform::HasGlContext()) {
-        if (choice == RendererChoice::Direct3D) {
-            std::fprintf(stderr, "kelcapture: the direct3d renderer needs an OpenGL context, and none can be had here\n");
+        if (choice != RendererChoice::Default) {
+            std::fprintf(stderr, "kelcapture: the %s renderer needs an OpenGL context, and none can be had here\n",
+                         choice == RendererChoice::Glide ? "glide" : "direct3d");
             std::exit(1);
         }
         std::fprintf(stderr, "kelcapture: no OpenGL context here: the software renderer draws the show\n");
         return new SoftwareRenderer;
     }
+    if (choice == RendererChoice::Glide)
+        return new GlideRenderer;
     return new Direct3DRenderer;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/GlEnums.h"
 #include "platform/GlFunctions.h"
 #include "platform/GlRenderTarget.h"
+#include "platform/PendingDrawing.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/Surfaces.h"
 
@@ -115,13 +116,15 @@ struct GlShared {
 
 class GlViewport;
 
-class GlDevice final : public Device3D {
+class GlDevice final : public Device3D, public PendingDrawing {
 public:
     GlDevice(GlShared& shared, Surface* renderTarget, Surface* depth) : shared_(shared)
     {
         target.target = renderTarget;
-        target.depth = depth;
+        if (depth)
+            target.depthFormat = depth->format;
         state_.zEnable = depth != nullptr;
+        AddPendingDrawing(this);
     }
 
     RenderTarget target;
@@ -206,8 +209,15 @@ public:
         return PLATFORM_OK;
     }
 
+    void LandDrawingInto(Surface* surface) override
+    {
+        if (!surface || surface == target.target || (state_.texture && state_.texture->surface == surface))
+            Flush();
+    }
+
     void Release() override
     {
+        RemovePendingDrawing(this);
         std::erase(shared_.devices, this);
         if (MakeGlContextCurrent()) {
             Flush();
@@ -391,13 +401,8 @@ public:
         return PLATFORM_OK;
     }
 
-    int GetDC(Surface* surface, DeviceContext** out) override
-    {
-        for (GlDevice* device : shared_.devices)
-            if (device->target.target == surface)
-                device->Flush();
-        return GetSurfaceDC(surface, out);
-    }
+    // The surface's lock lands the devices' pending drawing first.
+    int GetDC(Surface* surface, DeviceContext** out) override { return GetSurfaceDC(surface, out); }
 
     void ReleaseDC(Surface* surface, DeviceContext* dc) override { ReleaseSurfaceDC(surface, dc); }
 

@@ -1,5 +1,6 @@
 #include "platform/GlDrawBatch.h"
 
+#include "platform/GlRasterState.h"
 #include "platform/GlSurface.h"
 #include "platform/SurfaceImpl.h"
 
@@ -38,15 +39,9 @@ void ApplyState(const DrawProgram& program, const RenderTarget& target, const Dr
     } else {
         gl::Disable(GL_BLEND);
     }
-    // The window coordinates are the screen's (y down), where a clockwise
-    // triangle has a positive area: that is GL's counter-clockwise.
-    if (s.cull == CULL_CW || s.cull == CULL_CCW) {
-        gl::Enable(GL_CULL_FACE);
-        gl::FrontFace(GL_CCW);
-        gl::CullFace(s.cull == CULL_CW ? GL_FRONT : GL_BACK);
-    } else {
-        gl::Disable(GL_CULL_FACE);
-    }
+    CullScreenWinding(s.cull == CULL_CW    ? ScreenWinding::Clockwise
+                      : s.cull == CULL_CCW ? ScreenWinding::CounterClockwise
+                                           : ScreenWinding::None);
     if (s.dither)
         gl::Enable(GL_DITHER);
     else
@@ -71,20 +66,6 @@ void ApplyState(const DrawProgram& program, const RenderTarget& target, const Dr
     gl::BindSampler(0, program.sampler);
 }
 
-// What other drawing in the context (the display's presenting) expects.
-void RestoreDefaults()
-{
-    gl::BindVertexArray(0);
-    gl::BindBuffer(GL_ARRAY_BUFFER, 0);
-    gl::BindSampler(0, 0);
-    gl::Disable(GL_SCISSOR_TEST);
-    gl::Disable(GL_BLEND);
-    gl::Disable(GL_DEPTH_TEST);
-    gl::Disable(GL_CULL_FACE);
-    gl::DepthMask(GL_TRUE);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-}
-
 }  // namespace
 
 void DrawBatch::Draw(const DrawProgram& program, RenderTarget* target, const DrawState& state,
@@ -95,12 +76,8 @@ void DrawBatch::Draw(const DrawProgram& program, RenderTarget* target, const Dra
     const unsigned texture = PrepareTexture(state);
     if (BindTarget(target)) {
         ApplyState(program, *target, state, scissor, texture);
-        gl::BindVertexArray(program.vertexArray);
-        gl::BindBuffer(GL_ARRAY_BUFFER, program.vertexBuffer);
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(TLVertex)),
-                       vertices_.data(), GL_STREAM_DRAW);
-        gl::DrawArrays(mode_, 0, static_cast<GLsizei>(vertices_.size()));
-        RestoreDefaults();
+        DrawStreamed(program.vertexArray, program.vertexBuffer, vertices_.data(), vertices_.size() * sizeof(TLVertex),
+                     mode_, static_cast<int>(vertices_.size()));
         MarkSurfaceDrawnOnGpu(target->target);
     }
     vertices_.clear();

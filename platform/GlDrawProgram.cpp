@@ -1,6 +1,7 @@
 #include "platform/GlDrawProgram.h"
 
 #include <cstddef>
+#include <string>
 
 #include "platform/Device3DTypes.h"
 #include "platform/GlFunctions.h"
@@ -9,7 +10,7 @@ namespace platform::gl3d {
 
 namespace {
 
-const char* VERTEX_SHADER = R"(#version 330 core
+const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec4 position;   // sx, sy, sz, rhw
 layout(location = 1) in vec4 diffuse;    // bytes B, G, R, A
 layout(location = 2) in vec4 specular;
@@ -20,11 +21,7 @@ noperspective out vec3 highlight;
 smooth out vec2 uvPerspective;
 noperspective out vec2 uvAffine;
 void main() {
-    // A reciprocal depth of 0 or below would put the vertex at infinity.
-    float w = position.w > 0.0 ? 1.0 / position.w : 1.0;
-    // Pixel centres sit on whole screen coordinates; the surface's top row is row 0.
-    vec2 ndc = (position.xy + 0.5) / targetSize * 2.0 - 1.0;
-    gl_Position = vec4(ndc * w, (position.z * 2.0 - 1.0) * w, w);
+    gl_Position = ScreenToClip(position.xy, position.z, position.w, targetSize);
     colour = diffuse.zyxw;
     highlight = specular.zyx;
     uvPerspective = texCoord;
@@ -54,9 +51,18 @@ void main() {
 
 }  // namespace
 
+const char* const SCREEN_TO_CLIP_GLSL = R"(
+vec4 ScreenToClip(vec2 screen, float depth, float rhw, vec2 targetSize) {
+    float w = rhw > 0.0 ? 1.0 / rhw : 1.0;
+    vec2 ndc = (screen + 0.5) / targetSize * 2.0 - 1.0;
+    return vec4(ndc * w, (depth * 2.0 - 1.0) * w, w);
+}
+)";
+
 bool BuildDrawProgram(DrawProgram* program)
 {
-    const unsigned id = gl::BuildProgram(VERTEX_SHADER, FRAGMENT_SHADER);
+    const std::string vertexShader = std::string("#version 330 core\n") + SCREEN_TO_CLIP_GLSL + VERTEX_SHADER;
+    const unsigned id = gl::BuildProgram(vertexShader.c_str(), FRAGMENT_SHADER);
     if (!id)
         return false;
     program->id = id;

@@ -10,6 +10,14 @@ struct DrawProgram {
     unsigned vertexArray = 0, vertexBuffer = 0, sampler = 0;
 };
 
+// GLSL of every vertex shader that takes screen positions: ScreenToClip
+// gives the clip position of a screen position (pixel centres on whole
+// coordinates, row 0 the target's top row), a window depth from 0 (near) to 1
+// and a reciprocal of the camera depth, which makes the interpolation across
+// a triangle perspective-correct (0 or below would put the vertex at
+// infinity, and counts as 1).
+extern const char* const SCREEN_TO_CLIP_GLSL;
+
 // Compiles and links the program in the current context and lays out the
 // device's vertex format for it. False when the shaders do not build.
 bool BuildDrawProgram(DrawProgram* program);

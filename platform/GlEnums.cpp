@@ -34,4 +34,33 @@ GLenum DepthStorage(const PixelFormat& format)
                                    : GL_DEPTH_COMPONENT32F;
 }
 
+GLenum BoardDepthFunction(int function)
+{
+    switch (function) {
+    case GR_CMP_NEVER: return GL_NEVER;
+    case GR_CMP_EQUAL: return GL_EQUAL;
+    case GR_CMP_LEQUAL: return GL_GEQUAL;
+    case GR_CMP_GREATER: return GL_LESS;
+    case GR_CMP_NOTEQUAL: return GL_NOTEQUAL;
+    case GR_CMP_GEQUAL: return GL_LEQUAL;
+    case GR_CMP_ALWAYS: return GL_ALWAYS;
+    default: return GL_GREATER;
+    }
+}
+
+GLenum BoardBlendFactor(int factor) { return factor == GR_BLEND_ZERO ? GL_ZERO : GL_ONE; }
+
+GLenum BoardTextureFilter(int filter) { return filter == GR_TEXTUREFILTER_BILINEAR ? GL_LINEAR : GL_NEAREST; }
+
+GLenum BoardTextureClamp(int clamp) { return clamp == GR_TEXTURECLAMP_CLAMP ? GL_CLAMP_TO_EDGE : GL_REPEAT; }
+
+PixelTransfer TransferOf16(std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask)
+{
+    if (redMask == 0xF800 && greenMask == 0x07E0 && blueMask == 0x001F)
+        return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    if (redMask == 0x7C00 && greenMask == 0x03E0 && blueMask == 0x001F)
+        return {GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
+    return {};
+}
+
 }  // namespace platform::gl3d

@@ -23,7 +23,7 @@
     X(VertexAttribPointer) X(EnableVertexAttribArray) X(DeleteVertexArrays) X(DeleteProgram) \
     X(GenRenderbuffers) X(DeleteRenderbuffers) X(BindRenderbuffer) X(RenderbufferStorage) \
     X(FramebufferRenderbuffer) X(GenSamplers) X(DeleteSamplers) X(BindSampler) X(SamplerParameteri) \
-    X(Uniform2f) X(GetShaderInfoLog) X(GetProgramInfoLog) X(BindAttribLocation) X(BindFragDataLocation)
+    X(Uniform2f) X(Uniform3f) X(GetShaderInfoLog) X(GetProgramInfoLog) X(BindAttribLocation) X(BindFragDataLocation)
 
 namespace platform::gl {
 

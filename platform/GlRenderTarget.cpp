@@ -10,16 +10,17 @@ namespace platform::gl3d {
 
 namespace {
 
-bool HasStencil(const RenderTarget& t) { return t.depth && (t.depth->format.flags & PIXEL_STENCILBUFFER) != 0; }
+bool HasDepth(const RenderTarget& t) { return (t.depthFormat.flags & PIXEL_ZBUFFER) != 0; }
+bool HasStencil(const RenderTarget& t) { return HasDepth(t) && (t.depthFormat.flags & PIXEL_STENCILBUFFER) != 0; }
 
 }  // namespace
 
 bool OpenTarget(RenderTarget* t)
 {
-    if (t->depth) {
+    if (HasDepth(*t)) {
         gl::GenRenderbuffers(1, &t->depthBuffer);
         gl::BindRenderbuffer(GL_RENDERBUFFER, t->depthBuffer);
-        gl::RenderbufferStorage(GL_RENDERBUFFER, DepthStorage(t->depth->format), t->target->width,
+        gl::RenderbufferStorage(GL_RENDERBUFFER, DepthStorage(t->depthFormat), t->target->width,
                                 t->target->height);
         gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
     }

@@ -1,7 +1,8 @@
 #pragma once
-// Where a 3-D device draws: the GPU twin of its render-target surface as the
-// colour attachment of a framebuffer of the device's own, with a depth
-// renderbuffer standing for the depth surface attached to the target.
+// Where a 3-D device or the board draws: the GPU twin of a surface as the
+// colour attachment of a framebuffer of its own, with a depth renderbuffer
+// of the depth format (for a device, that of the depth surface attached to
+// its render target).
 #include <cstdint>
 
 #include "platform/Device3DTypes.h"
@@ -10,7 +11,7 @@ namespace platform::gl3d {
 
 struct RenderTarget {
     Surface* target = nullptr;
-    Surface* depth = nullptr;   // the attached depth surface, or none
+    PixelFormat depthFormat;    // flags 0: no depth buffer
     unsigned framebuffer = 0;
     unsigned depthBuffer = 0;   // renderbuffer, 0 without a depth surface
     unsigned attachedTexture = 0;

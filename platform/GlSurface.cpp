@@ -1,6 +1,7 @@
 #include "platform/GlSurface.h"
 
 #include "platform/GlContext.h"
+#include "platform/GlEnums.h"
 #include "platform/GlFunctions.h"
 #include "platform/SurfaceImpl.h"
 
@@ -8,20 +9,7 @@ namespace platform {
 
 namespace {
 
-// How a 16-bit layout travels between memory and OpenGL.
-struct Transfer {
-    GLenum format = 0, type = 0;
-};
-
-Transfer TransferOf(const PixelFormat& f)
-{
-    if (f.redMask == 0xF800 && f.greenMask == 0x07E0 && f.blueMask == 0x001F)
-        return {GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
-    // The top bit travels as alpha; a 16-bit surface has none (see below).
-    if (f.redMask == 0x7C00 && f.greenMask == 0x03E0 && f.blueMask == 0x001F)
-        return {GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV};
-    return {};
-}
+gl3d::PixelTransfer TransferOf(const PixelFormat& f) { return gl3d::TransferOf16(f.redMask, f.greenMask, f.blueMask); }
 
 // Only the 16-bit RGB surfaces of the two display layouts have GPU twins;
 // depth, 8-bit and other ones stay in memory.
@@ -62,7 +50,7 @@ void Upload(Surface* s)
 {
     gl::BindTexture(GL_TEXTURE_2D, s->buffer.texture);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 2);
-    const Transfer transfer = TransferOf(s->format);
+    const gl3d::PixelTransfer transfer = TransferOf(s->format);
     gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s->width, s->height, transfer.format, transfer.type,
                       s->buffer.pixels.get());
 }
@@ -141,7 +129,7 @@ void ReadBackIfNeeded(Surface* s)
         return;
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, s->buffer.framebuffer);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 2);
-    const Transfer transfer = TransferOf(s->format);
+    const gl3d::PixelTransfer transfer = TransferOf(s->format);
     gl::ReadPixels(0, 0, s->width, s->height, transfer.format, transfer.type, s->buffer.pixels.get());
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // 5:5:5 comes back with the texture's alpha in its unused top bit, which

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/PendingDrawing.h"
 #include "platform/SurfaceImpl.h"
 
 namespace platform {
@@ -96,6 +97,7 @@ int LockSurface(Surface* surface, SurfaceDesc* desc)
 {
     if (!surface || !desc)
         return PLATFORM_FAILED;
+    LandPendingDrawing(surface);
     detail::ReadBackIfNeeded(surface);
     GetSurfaceDesc(surface, desc);
     desc->bits = surface->buffer.pixels.get();
@@ -115,6 +117,8 @@ int FlipSurface(Surface* primary)
     if (!primary || !(primary->caps & CAPS_PRIMARYSURFACE) || primary->chain.size() < 2)
         return PLATFORM_FAILED;
     std::vector<Surface*>& chain = primary->chain;
+    for (Surface* s : chain)
+        LandPendingDrawing(s);
     SurfaceBuffer shown = std::move(chain[0]->buffer);
     for (std::size_t i = 0; i + 1 < chain.size(); ++i)
         chain[i]->buffer = std::move(chain[i + 1]->buffer);
@@ -127,6 +131,7 @@ int FillSurface(Surface* surface, const BlitFx* fx)
 {
     if (!surface || !fx)
         return PLATFORM_FAILED;
+    LandPendingDrawing(surface);
     // Every pixel is overwritten, so whatever the GPU held is simply dropped.
     surface->buffer.gpuNewer = false;
     FillPixels(surface, fx->fillColour);
@@ -142,6 +147,8 @@ int BlitSurface(Surface* dest, const Rect* destRect, Surface* source)
     if (r.left < 0 || r.top < 0 || r.right > dest->width || r.bottom > dest->height || r.left >= r.right ||
         r.top >= r.bottom)
         return PLATFORM_FAILED;
+    LandPendingDrawing(source);
+    LandPendingDrawing(dest);
     if (!detail::GpuBlit(dest, r, source)) {
         detail::ReadBackIfNeeded(source);
         const bool whole = r.left == 0 && r.top == 0 && r.right == dest->width && r.bottom == dest->height;
@@ -159,6 +166,9 @@ void ReleaseSurface(Surface* surface)
 {
     if (!surface || surface->inChain)
         return;  // back buffers go with their primary
+    for (Surface* s : surface->chain)
+        LandPendingDrawing(s);
+    LandPendingDrawing(surface);
     for (Surface* s : surface->chain) {
         detail::ReleaseGpuObjects(s->buffer);
         if (s != surface)

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/Display.h"
+#include "platform/GlideBoard.h"
 #include "platform/Surfaces.h"
 #include "platform/Window.h"
 #include "tools/DriverDialog.h"
@@ -146,8 +147,7 @@ void KelVideo::Restore()
         platform::ReleaseDisplay(directDraw4);
         directDraw4 = nullptr;
     }
-    // Glide's shut-down (mode 4) comes with the Glide renderer.
-    platform::ShowWindow(window, false);
+    CloseGlide();  // the board in Glide mode, and the window in every mode
 }
 
 KelSurface* KelVideo::CreateSurface(int w, int h, void** bits)
@@ -236,8 +236,10 @@ void KelVideo::Flip()
 {
     if (videoDisabled == 1)
         return;
-    if (mode == VideoMode::Glide)
-        return;  // the Glide renderer swaps its own buffers
+    if (mode == VideoMode::Glide) {
+        platform::grBufferSwap(1);  // at the next vertical retrace
+        return;
+    }
     if (backBufferCount != 0 && Failed(platform::FlipSurface(primary)))
         FatalError(VIDEO_ERROR, "Couldn't flip buffers", 11);
 }

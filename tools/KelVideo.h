@@ -34,6 +34,8 @@ public:
     void SetMode(int width, int height);
     // Gives the display back and hides the window (error box and exit).
     void Restore();
+    // Closes the 3-D board (in Glide mode) and hides the window.
+    void CloseGlide();
 
     // Surfaces. Memory pointers of system-memory surfaces stay valid after
     // their lock is released, until the surface itself is.
@@ -46,6 +48,9 @@ public:
     KelSurface* Create3DSurface(int w, int h, int videoMemory);
     KelSurface* CreateZBuffer(const platform::PixelFormat* format, int videoMemory);
     KelSurface* CreateTextureSurface(int w, int h, int videoMemory);
+    // Glide mode (tools/KelVideoGlide.cpp): the 8:8:8 colour format and the
+    // 3-D board opened on the display, which then shows the frames.
+    void StartGlide();
 
     // Drawing support.
     void LockBackBuffer();
@@ -104,6 +109,8 @@ public:
     int frameBytes = 0;
 
 private:
+    // The colour format both 3-D modes draw in (8:8:8).
+    void Use3DColourFormat();
     void Lock(KelSurface* surface, void** keep, const char* message, int code);
     void Unlock(KelSurface* surface, const char* message, int code);
 };

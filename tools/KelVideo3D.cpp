@@ -29,7 +29,7 @@ void Describe(KelVideo& video, std::uint32_t flags, std::uint32_t caps, int w, i
 
 }  // namespace
 
-void KelVideo::StartDirect3D(platform::Direct3D** out)
+void KelVideo::Use3DColourFormat()
 {
     redShift = 16;
     greenShift = 8;
@@ -38,6 +38,11 @@ void KelVideo::StartDirect3D(platform::Direct3D** out)
     greenMask = 0xFF00;
     blueMask = 0xFF;
     maxR = maxG = maxB = 255;
+}
+
+void KelVideo::StartDirect3D(platform::Direct3D** out)
+{
+    Use3DColourFormat();
     mode = VideoMode::Direct3D;
     if (videoDisabled == 1)
         return;

@@ -1,6 +1,7 @@
 #include "apps/kelview/BackEnds.h"
 
 #include "engine/render/direct3d/Direct3DRenderer.h"
+#include "engine/render/glide/GlideRenderer.h"
 #include "engine/render/software/SoftwareRenderer.h"
 
 namespace {
@@ -15,6 +16,7 @@ Renderer* Make()
 constexpr RendererOption BACK_ENDS[] = {
     {"direct3d", true, Make<Direct3DRenderer>},
     {"software", false, Make<SoftwareRenderer>},
+    {"glide", true, Make<GlideRenderer>},
 };
 
 }  // namespace

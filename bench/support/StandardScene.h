@@ -61,6 +61,15 @@ inline bool WriteCheckerPicture(const std::string& path, int side = TEXTURE_SIDE
     });
 }
 
+// The background picture of the scene pictures: a small gradient that the
+// video object stretches onto the screen, so that no pixel of it is black.
+inline bool WriteSkyPicture(const std::string& path)
+{
+    return WritePicture(path, 40, 30, [](int x, int y) {
+        return (std::uint32_t(20 + y * 4) << 16) | (std::uint32_t(40 + y * 5) << 8) | std::uint32_t(120 + x * 3);
+    });
+}
+
 // A UV sphere around its own origin: rings of vertices from pole to pole
 // (each pole repeated once per segment, so every quad of the grid gives two
 // triangles, the ones at the poles of zero area), texture coordinates

@@ -21,6 +21,7 @@
 #include "platform/PngFile.h"
 #include "support/CommandRun.h"
 #include "support/DataFolderCopy.h"
+#include "support/FrameDifference.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -117,7 +118,7 @@ TEST(Capture, RefusesWhatItCannotDo)
         "--out /tmp/never --frames 0",
         "--out /tmp/never --frames -3",
         "--out /tmp/never --frames 10 --every x",
-        "--out /tmp/never --frames 10 --renderer glide",
+        "--out /tmp/never --frames 10 --renderer voodoo",
         "--out /tmp/never --frames 10 --display 16",
         "--out /tmp/never --frames 10 --display",
         "--out /tmp/never --frames 10 --colour red",
@@ -174,6 +175,32 @@ TEST(Capture, WithoutOpenGLTheSoftwareRendererDrawsAndSaysSo)
     const CommandOutcome asked = Capture(out + " --renderer direct3d", "dummy");
     EXPECT_EQ(asked.code, 1);
     EXPECT_EQ(asked.output, "kelcapture: the direct3d renderer needs an OpenGL context, and none can be had here\n");
+    const CommandOutcome glide = Capture(out + " --renderer glide", "dummy");
+    EXPECT_EQ(glide.code, 1);
+    EXPECT_EQ(glide.output, "kelcapture: the glide renderer needs an OpenGL context, and none can be had here\n");
+}
+
+// The Glide renderer draws the show as the demo's renderer does, within the
+// tolerance of the standard scene's pictures: the opening scene, over the
+// background picture, with its lit, textured letters and halos.
+TEST(Capture, TheGlideRendererDrawsTheShowAsTheDemosRendererDoes)
+{
+    TempFolder dir{"kelcapture"};
+    const fs::path glide = dir.Path() / "glide", direct3D = dir.Path() / "direct3d";
+    const std::string frames = " --frames 241 --every 60";
+    const CommandOutcome glideRun = Capture("--out '" + glide.string() + "' --renderer glide" + frames);
+    ASSERT_EQ(glideRun.code, 0) << glideRun.output;
+    ASSERT_EQ(Capture("--out '" + direct3D.string() + "' --renderer direct3d" + frames).code, 0);
+    for (int frame = 0; frame <= 240; frame += 60) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%05d.png", frame);
+        platform::RgbImage fromGlide, fromDirect3D;
+        ASSERT_TRUE(platform::ReadPng((glide / name).string(), &fromGlide)) << name;
+        ASSERT_TRUE(platform::ReadPng((direct3D / name).string(), &fromDirect3D)) << name;
+        const FrameDifference d = CompareFrames(fromGlide, fromDirect3D);
+        EXPECT_LT(d.meanLevels, GLIDE_MEAN_LEVELS) << name;
+        EXPECT_LT(d.farShare, GLIDE_FAR_SHARE) << name;
+    }
 }
 
 // The layout of the display shows in the pictures: on 5:5:5 (the default)

@@ -14,3 +14,13 @@ inline Vertex Projected(int sx, int sy, double cz)
     v.behind = cz < 0 ? 1 : 0;
     return v;
 }
+
+// A face over three such vertices with its base colour.
+inline Face MakeFace(Vertex* a, Vertex* b, Vertex* c, int r, int g, int bl)
+{
+    Face f(a, b, c);
+    f.baseR = r;
+    f.baseG = g;
+    f.baseB = bl;
+    return f;
+}

@@ -1,10 +1,11 @@
 #pragma once
 // What every renderer back-end keeps and decides alike: the screen centre, the
 // six view bounds with their getters, the texture table with its lookup by
-// name, which faces are in view or turned away, and where a colour comes from
-// by the mesh's shading bits. A back-end derives from BackEnd with its own
+// name, which faces are in view, turned away or left to the device to cull,
+// and where a colour comes from by the mesh's shading bits. A back-end derives from BackEnd with its own
 // texture record (which has a `name` of 256 characters) and overrides the
 // remaining operations of Renderer.
+#include <climits>
 #include <cstddef>
 #include <cstring>
 
@@ -47,6 +48,28 @@ inline unsigned PointColour(const Vertex* vertex, unsigned flags)
 inline bool TurnedAway(const Face* face, unsigned flags, int oneSided)
 {
     return (flags & MESH_BACKFACE_CULL) && oneSided * face->cameraNormal.z < -0.2;
+}
+
+// Which way round on the screen go the faces a device should not draw: with
+// MESH_BACKFACE_CULL, clockwise ones (y down) for a facing sign of 1, the
+// others for -1.
+enum class CulledTurn { None, Clockwise, CounterClockwise };
+
+inline CulledTurn CulledTurnOf(unsigned flags, int oneSided)
+{
+    if (!(flags & MESH_BACKFACE_CULL))
+        return CulledTurn::None;
+    return oneSided == 1 ? CulledTurn::Clockwise : CulledTurn::CounterClockwise;
+}
+
+// A screen coordinate relative to the centre, plus the centre, kept inside
+// int: values that far out are refused later anyway.
+inline int ToScreen(int relative, int centre)
+{
+    int value;
+    if (__builtin_add_overflow(relative, centre, &value))
+        return relative > 0 ? INT_MAX : INT_MIN;
+    return value;
 }
 
 template <class Texture>

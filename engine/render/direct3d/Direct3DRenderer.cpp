@@ -202,10 +202,10 @@ void Direct3DRenderer::FaceColours(Face* face, LightSet* lights, unsigned flags,
 
 void Direct3DRenderer::SetCullMode(unsigned flags, int oneSided)
 {
-    std::uint32_t mode = CULL_NONE;
-    if (flags & MESH_BACKFACE_CULL)
-        mode = oneSided == 1 ? CULL_CW : CULL_CCW;
-    device->SetRenderState(RenderState::CullMode, mode);
+    const CulledTurn culled = CulledTurnOf(flags, oneSided);
+    device->SetRenderState(RenderState::CullMode, culled == CulledTurn::Clockwise          ? CULL_CW
+                                                  : culled == CulledTurn::CounterClockwise ? CULL_CCW
+                                                                                           : CULL_NONE);
 }
 
 void Direct3DRenderer::DrawPoints(Vertex** vertices, int count, LightSet* lights, unsigned flags)

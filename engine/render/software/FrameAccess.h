@@ -52,16 +52,6 @@ inline bool MakeFillContext(const SoftwareRenderer& renderer, FillContext* out)
     return true;
 }
 
-// A screen coordinate plus the centre, kept inside int: values that far out
-// are refused later anyway.
-inline int ToScreen(int relative, int centre)
-{
-    int value;
-    if (__builtin_add_overflow(relative, centre, &value))
-        return relative > 0 ? INT_MAX : INT_MIN;
-    return value;
-}
-
 // A double truncated toward zero for the walk. Values far outside what the
 // walk accepts (NaN too) come back as one it refuses.
 inline int ToWalkValue(double value)

@@ -23,10 +23,10 @@ void SoftwareRenderer::WalkLine(Vertex* a, Vertex* b, Plot plot)
 {
     if (a->behind && b->behind)
         return;
-    int x0 = software::ToScreen(a->sx, centreX);
-    int y0 = software::ToScreen(a->sy, centreY);
-    int x1 = software::ToScreen(b->sx, centreX);
-    int y1 = software::ToScreen(b->sy, centreY);
+    int x0 = ToScreen(a->sx, centreX);
+    int y0 = ToScreen(a->sy, centreY);
+    int x1 = ToScreen(b->sx, centreX);
+    int y1 = ToScreen(b->sy, centreY);
     if (!kelVideo.ClipLine(&x0, &y0, &x1, &y1))
         return;
     // Clipped ends lie on the screen, and so does every pixel between them.

@@ -174,8 +174,8 @@ void SoftwareRenderer::DrawPoints(Vertex** vertices, int count, LightSet* lights
         const Vertex* v = vertices[i];
         if (v->behind)
             continue;
-        const int x = software::ToScreen(v->sx, centreX);
-        const int y = software::ToScreen(v->sy, centreY);
+        const int x = ToScreen(v->sx, centreX);
+        const int y = ToScreen(v->sy, centreY);
         const int z = TruncToInt(v->cz);
         const unsigned colour = PointColour(v, flags);
         if (x < 0 || x >= kelVideo.width || y < 0 || y >= kelVideo.height)

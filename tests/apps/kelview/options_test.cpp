@@ -55,7 +55,7 @@ TEST(ViewerOptions, WrongLinesSayWhatIsWrong)
         {{"--window", "100x100"}, "--window wants WxH, each side from 160 to 8192"},
         {{"--window", "800x99999999999999999999"}, "--window wants WxH, each side from 160 to 8192"},
         {{"--keys", "qwerty"}, "--keys is layout or azerty"},
-        {{"--renderer", "opengl"}, "--renderer is direct3d|software"},
+        {{"--renderer", "opengl"}, "--renderer is direct3d|software|glide"},
         {{"--angle", "10", "--shot", "o.png", "m.3ds"}, "--angle wants YAW,PITCH in degrees"},
         {{"--angle", "nan,0", "--shot", "o.png", "m.3ds"}, "--angle wants YAW,PITCH in degrees"},
         {{"--size", "320x200", "m.3ds"}, "--size and --angle go with --shot"},

@@ -7,6 +7,7 @@
 
 #include "ProgramRun.h"
 #include "ViewerTestSupport.h"
+#include "support/FrameDifference.h"
 
 namespace {
 
@@ -63,6 +64,21 @@ TEST_F(Shot, TheDefaultRenderersShotIsAPictureOfTheModel)
     const Drawn drawn = DrawnPart(Picture("out.png"));
     EXPECT_GT(drawn.pixels, 640 * 480 / 10);
     ExpectInsideAboutTheMiddle(drawn, 640, 480, 48);
+}
+
+// The Glide renderer is offered too, and draws the models as the demo's
+// renderer does, within the tolerance of the renderers' scene pictures. (Its
+// copy of the background leaves the last row and column in the clear colour,
+// so the frame's corner is no measure of its background.)
+TEST_F(Shot, TheGlideRenderersShotAgreesWithTheDemosRenderers)
+{
+    const std::string models = " pyramid.asc BOX.ASC";
+    const CommandOutcome glide = RunKelview("--shot glide.png --renderer glide" + models, folder.Path());
+    ASSERT_EQ(glide.code, 0) << glide.output;
+    ASSERT_EQ(RunKelview("--shot direct3d.png --renderer direct3d" + models, folder.Path()).code, 0);
+    const FrameDifference d = CompareFrames(Picture("glide.png"), Picture("direct3d.png"));
+    EXPECT_LT(d.meanLevels, GLIDE_MEAN_LEVELS);
+    EXPECT_LT(d.farShare, GLIDE_FAR_SHARE);
 }
 
 TEST_F(Shot, LinesItCannotCarryOutEndItWithAReason)

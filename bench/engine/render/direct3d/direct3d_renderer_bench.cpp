@@ -1,16 +1,24 @@
-// The standard scene at 640 x 480 drawn by the software renderer and by
-// Direct3DRenderer in one run, with their frame rates side by side:
-//   Software/Frame, Direct3D/Frame   - World::Render, pipeline and renderer;
-//   Software/Shown, Direct3D/Shown   - the same followed by KelVideo::Flip,
+// The standard scene at 640 x 480 drawn by the software renderer, by
+// Direct3DRenderer and by GlideRenderer in one run, with their frame rates
+// side by side:
+//   Software/Frame, Direct3D/Frame, Glide/Frame
+//                                    - World::Render, pipeline and renderer;
+//   Software/Shown, Direct3D/Shown, Glide/Shown
+//                                    - the same followed by KelVideo::Flip,
 //                                      which shows the frame (the GPU has
 //                                      then finished it: the fair comparison);
 //   Direct3D/CopyAndShow             - an empty frame: clear, copy of the
 //                                      render target into the back buffer and
 //                                      the flip, the fixed cost of a frame;
-//   Direct3D/BackgroundCopyAndShow   - the same with a background picture.
-// The software renderer runs first: the 3-D start switches the video object
-// to its 3-D mode for good. At the end the Shown rates and their ratio are
-// printed. Needs a display (run under xvfb-run).
+//   Direct3D/BackgroundCopyAndShow   - the same with a background picture;
+//   Glide/ClearAndShow               - an empty frame on the board: clear and
+//                                      swap;
+//   Glide/BackgroundCopyAndShow      - the same with the background copied
+//                                      through the board's frame buffer lock.
+// The renderers run in this order: each 3-D start switches the video object
+// to its mode for good (the Glide one last, since the board then shows every
+// frame). At the end the Shown rates and their ratios are printed. Needs a
+// display (run under xvfb-run).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -23,6 +31,7 @@
 
 #include "bench/support/StandardScene.h"
 #include "engine/render/direct3d/Direct3DRenderer.h"
+#include "engine/render/glide/GlideRenderer.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolkitStart.h"
@@ -36,7 +45,9 @@ std::unique_ptr<SoftwareRenderer> softwareRenderer;
 std::unique_ptr<StandardScene> softwareScene;
 std::unique_ptr<Direct3DRenderer> direct3D;
 std::unique_ptr<StandardScene> direct3DScene;
-double shownRate[2] = {0, 0};  // software, Direct3D
+std::unique_ptr<GlideRenderer> glide;
+std::unique_ptr<StandardScene> glideScene;
+double shownRate[3] = {0, 0, 0};  // software, Direct3D, Glide
 
 // A world binds one renderer per process; each scene here binds its own.
 StandardScene* Build(Renderer* renderer)
@@ -54,6 +65,15 @@ StandardScene* Direct3DScene()
         direct3DScene.reset(Build(direct3D.get()));
     }
     return direct3DScene.get();
+}
+
+StandardScene* GlideScene()
+{
+    if (!glideScene) {
+        glide = std::make_unique<GlideRenderer>();
+        glideScene.reset(Build(glide.get()));
+    }
+    return glideScene.get();
 }
 
 template <typename Body>
@@ -116,6 +136,44 @@ void Direct3DBackgroundCopyAndShow(benchmark::State& state)
 }
 BENCHMARK(Direct3DBackgroundCopyAndShow)->Name("Direct3D/BackgroundCopyAndShow")->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void GlideFrame(benchmark::State& state)
+{
+    StandardScene* scene = GlideScene();
+    Timed(state, [scene] { scene->Frame(); });
+}
+BENCHMARK(GlideFrame)->Name("Glide/Frame")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void GlideShown(benchmark::State& state)
+{
+    StandardScene* scene = GlideScene();
+    Timed(state, [scene] { scene->Frame(); kelVideo.Flip(); }, &shownRate[2]);
+}
+BENCHMARK(GlideShown)->Name("Glide/Shown")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void GlideClearAndShow(benchmark::State& state)
+{
+    GlideScene();
+    Timed(state, [] {
+        glide->BeginFrame();
+        glide->EndFrame();
+        kelVideo.Flip();
+    });
+}
+BENCHMARK(GlideClearAndShow)->Name("Glide/ClearAndShow")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void GlideBackgroundCopyAndShow(benchmark::State& state)
+{
+    GlideScene();
+    glide->SetBackground(kelVideo.screen1);
+    Timed(state, [] {
+        glide->BeginFrame();
+        glide->EndFrame();
+        kelVideo.Flip();
+    });
+    glide->SetBackground(nullptr);
+}
+BENCHMARK(GlideBackgroundCopyAndShow)->Name("Glide/BackgroundCopyAndShow")->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -134,8 +192,13 @@ int main(int argc, char** argv)
     if (shownRate[0] > 0 && shownRate[1] > 0)
         std::printf("standard scene, shown: software %.1f fps, Direct3D %.1f fps, Direct3D / software = %.2f\n",
                     shownRate[0], shownRate[1], shownRate[1] / shownRate[0]);
+    if (shownRate[1] > 0 && shownRate[2] > 0)
+        std::printf("standard scene, shown: Glide %.1f fps, Glide / Direct3D = %.2f\n", shownRate[2],
+                    shownRate[2] / shownRate[1]);
     std::fflush(stdout);
     // Devices go while the window's GL context still exists.
+    glideScene.reset();
+    glide.reset();
     direct3DScene.reset();
     direct3D.reset();
     softwareScene.reset();

@@ -217,9 +217,7 @@ TEST_F(Direct3DPictureTest, StandardSceneIsCloseToTheSoftwareRenderersPicture)
 {
     ASSERT_EQ(chdir(folder.Path().c_str()), 0);
     ASSERT_TRUE(standard_scene::WriteCheckerPicture(std::string(standard_scene::TEXTURE_NAME) + ".bmp"));
-    ASSERT_TRUE(standard_scene::WritePicture("sky.bmp", 40, 30, [](int x, int y) {
-        return (std::uint32_t(20 + y * 4) << 16) | (std::uint32_t(40 + y * 5) << 8) | std::uint32_t(120 + x * 3);
-    }));
+    ASSERT_TRUE(standard_scene::WriteSkyPicture("sky.bmp"));
     StartVideo();
     kelVideo.LoadBitmap(kelVideo.screen1, "sky.bmp");
 

@@ -67,9 +67,7 @@ TEST(SoftwareScene, LitTexturedSphereAndCubeOverBackground)
     TempFolder folder{"kel-scene"};
     ASSERT_EQ(chdir(folder.Path().c_str()), 0);
     ASSERT_TRUE(standard_scene::WriteCheckerPicture("checker.bmp", 64));
-    ASSERT_TRUE(standard_scene::WritePicture("sky.bmp", 40, 30, [](int x, int y) {
-        return (std::uint32_t(20 + y * 4) << 16) | (std::uint32_t(40 + y * 5) << 8) | std::uint32_t(120 + x * 3);
-    }));
+    ASSERT_TRUE(standard_scene::WriteSkyPicture("sky.bmp"));
 
     // A 5:6:5 display, as the reference was drawn on.
     setenv(platform::DISPLAY_FORMAT_VARIABLE, "565", 1);

@@ -1,0 +1,208 @@
+#include "platform/GlBoardProgram.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "platform/GlDrawProgram.h"
+#include "platform/GlEnums.h"
+#include "platform/GlFunctions.h"
+#include "platform/GlRasterState.h"
+#include "platform/SurfaceImpl.h"
+
+namespace platform::gl3d {
+
+namespace {
+
+// Colours are iterated, and texture coordinates divided by their own oow,
+// linearly across the screen, as the board does; only depth comes from
+// the vertex's oow through the clip position.
+const char* VERTEX_SHADER = R"(
+layout(location = 0) in vec3 position;     // x, y, oow
+layout(location = 1) in vec4 iterated;     // 0 to 255
+layout(location = 2) in vec3 texturePoint; // sow, tow, oow of the texture unit
+layout(location = 3) in vec4 constant;     // bytes B, G, R, A
+uniform vec2 targetSize;
+noperspective out vec4 iteratedColour;
+noperspective out vec3 textureIterated;
+flat out vec4 constantColour;
+void main() {
+    // The depth kept is the clamped oow: nearer is more.
+    float nearness = position.z > 0.0 ? position.z : 1.0;
+    gl_Position = ScreenToClip(position.xy, nearness, position.z, targetSize);
+    iteratedColour = iterated / 255.0;
+    textureIterated = texturePoint;
+    constantColour = constant.zyxw;
+})";
+
+const char* FRAGMENT_SHADER = R"(
+noperspective in vec4 iteratedColour;
+noperspective in vec3 textureIterated;
+flat in vec4 constantColour;
+uniform sampler2D texels;
+uniform int textured;
+uniform vec2 texelScale;
+uniform int combineFunction, combineFactor, combineLocal, combineOther, combineInvert;
+uniform int chromakeyOn;
+uniform vec3 chromakey;   // in the texel format's steps
+uniform vec3 texelSteps;
+out vec4 result;
+void main() {
+    vec3 iterated = clamp(iteratedColour.rgb, 0.0, 1.0);
+    vec3 texel = vec3(1.0);
+    if (textured != 0) {
+        float oow = textureIterated.z != 0.0 ? textureIterated.z : 1.0;
+        texel = texture(texels, textureIterated.xy / oow * texelScale).rgb;
+        if (chromakeyOn != 0 && combineOther == OTHER_TEXTURE &&
+            all(lessThan(abs(floor(texel * texelSteps + 0.5) - chromakey), vec3(0.5))))
+            discard;
+    }
+    vec3 local = combineLocal == LOCAL_CONSTANT ? constantColour.rgb : iterated;
+    vec3 other = combineOther == OTHER_TEXTURE ? texel : (combineOther == OTHER_CONSTANT ? constantColour.rgb : iterated);
+    vec3 factor = combineFactor == FACTOR_LOCAL ? local : (combineFactor == FACTOR_ONE ? vec3(1.0) : vec3(0.0));
+    vec3 c = combineFunction == FUNCTION_LOCAL ? local : (combineFunction == FUNCTION_SCALE_OTHER ? factor * other : vec3(0.0));
+    if (combineInvert != 0)
+        c = vec3(1.0) - c;
+    result = vec4(c, 1.0);
+})";
+
+// The board's values as the shaders name them.
+std::string Defines()
+{
+    std::string text = "#version 330 core\n";
+    auto define = [&text](const char* name, int value) {
+        text += "#define " + std::string(name) + " " + std::to_string(value) + "\n";
+    };
+    define("FUNCTION_LOCAL", GR_COMBINE_FUNCTION_LOCAL);
+    define("FUNCTION_SCALE_OTHER", GR_COMBINE_FUNCTION_SCALE_OTHER);
+    define("FACTOR_LOCAL", GR_COMBINE_FACTOR_LOCAL);
+    define("FACTOR_ONE", GR_COMBINE_FACTOR_ONE);
+    define("LOCAL_CONSTANT", GR_COMBINE_LOCAL_CONSTANT);
+    define("OTHER_TEXTURE", GR_COMBINE_OTHER_TEXTURE);
+    define("OTHER_CONSTANT", GR_COMBINE_OTHER_CONSTANT);
+    return text;
+}
+
+ScreenWinding CulledWinding(int cullMode)
+{
+    if (cullMode == GR_CULL_POSITIVE)
+        return ScreenWinding::Clockwise;
+    if (cullMode == GR_CULL_NEGATIVE)
+        return ScreenWinding::CounterClockwise;
+    return ScreenWinding::None;
+}
+
+// The key colour (0x00RRGGBB) as a texel of the format holds it, each
+// channel cut to its bits as pictures are.
+void SetChromakey(const BoardProgram& program, std::uint32_t key, int format)
+{
+    const int greenBits = format == GR_TEXFMT_RGB_565 ? 6 : 5;
+    gl::Uniform3f(program.texelSteps, 31.0f, static_cast<float>((1 << greenBits) - 1), 31.0f);
+    gl::Uniform3f(program.chromakey, static_cast<float>((key >> 16 & 0xFF) >> 3),
+                  static_cast<float>((key >> 8 & 0xFF) >> (8 - greenBits)), static_cast<float>((key & 0xFF) >> 3));
+}
+
+}  // namespace
+
+bool BuildBoardProgram(BoardProgram* program)
+{
+    const std::string defines = Defines();
+    const std::string vertexShader = defines + SCREEN_TO_CLIP_GLSL + VERTEX_SHADER;
+    const std::string fragmentShader = defines + FRAGMENT_SHADER;
+    const unsigned id = gl::BuildProgram(vertexShader.c_str(), fragmentShader.c_str());
+    if (!id)
+        return false;
+    program->id = id;
+    auto uniform = [id](const char* name) { return gl::GetUniformLocation(id, name); };
+    program->targetSize = uniform("targetSize");
+    program->textured = uniform("textured");
+    program->texelScale = uniform("texelScale");
+    program->texels = uniform("texels");
+    program->combineFunction = uniform("combineFunction");
+    program->combineFactor = uniform("combineFactor");
+    program->combineLocal = uniform("combineLocal");
+    program->combineOther = uniform("combineOther");
+    program->combineInvert = uniform("combineInvert");
+    program->chromakeyOn = uniform("chromakeyOn");
+    program->chromakey = uniform("chromakey");
+    program->texelSteps = uniform("texelSteps");
+
+    gl::GenVertexArrays(1, &program->vertexArray);
+    gl::BindVertexArray(program->vertexArray);
+    gl::GenBuffers(1, &program->vertexBuffer);
+    gl::BindBuffer(GL_ARRAY_BUFFER, program->vertexBuffer);
+    const GLsizei stride = sizeof(BoardVertex);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BoardVertex, x)));
+    gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BoardVertex, r)));
+    gl::VertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BoardVertex, sow)));
+    gl::VertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                            reinterpret_cast<void*>(offsetof(BoardVertex, constantColour)));
+    for (unsigned i = 0; i < 4; ++i)
+        gl::EnableVertexAttribArray(i);
+    gl::BindVertexArray(0);
+    gl::BindBuffer(GL_ARRAY_BUFFER, 0);
+    gl::GenSamplers(1, &program->sampler);
+    return true;
+}
+
+void ReleaseBoardProgram(BoardProgram* program)
+{
+    if (program->id) {
+        gl::DeleteProgram(program->id);
+        gl::DeleteVertexArrays(1, &program->vertexArray);
+        gl::DeleteBuffers(1, &program->vertexBuffer);
+        gl::DeleteSamplers(1, &program->sampler);
+    }
+    *program = BoardProgram{};
+}
+
+void ApplyBoardState(const BoardProgram& program, const RenderTarget& target, const BoardState& s,
+                     const BoardTexture& texture)
+{
+    if (s.depthMode == GR_DEPTHBUFFER_WBUFFER && target.depthBuffer) {
+        gl::Enable(GL_DEPTH_TEST);
+        gl::DepthFunc(BoardDepthFunction(s.depthFunction));
+        // Nothing is too near or too far to draw: w below 1 counts as 1.
+        gl::Enable(GL_DEPTH_CLAMP);
+    } else {
+        gl::Disable(GL_DEPTH_TEST);
+    }
+    gl::DepthMask(s.depthMask ? GL_TRUE : GL_FALSE);
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (s.rgbSourceBlend == GR_BLEND_ONE && s.rgbDestBlend == GR_BLEND_ZERO) {
+        gl::Disable(GL_BLEND);
+    } else {
+        gl::Enable(GL_BLEND);
+        gl::BlendFunc(BoardBlendFactor(s.rgbSourceBlend), BoardBlendFactor(s.rgbDestBlend));
+    }
+    CullScreenWinding(CulledWinding(s.cullMode));
+    gl::Enable(GL_SCISSOR_TEST);
+    gl::Scissor(s.clipMinX, s.clipMinY, std::max(0, s.clipMaxX - s.clipMinX + 1), std::max(0, s.clipMaxY - s.clipMinY + 1));
+
+    gl::UseProgram(program.id);
+    gl::Uniform2f(program.targetSize, static_cast<float>(target.target->width),
+                  static_cast<float>(target.target->height));
+    gl::Uniform1i(program.combineFunction, s.combineFunction);
+    gl::Uniform1i(program.combineFactor, s.combineFactor);
+    gl::Uniform1i(program.combineLocal, s.combineLocal);
+    gl::Uniform1i(program.combineOther, s.combineOther);
+    gl::Uniform1i(program.combineInvert, s.combineInvert ? 1 : 0);
+    gl::Uniform1i(program.textured, texture.name ? 1 : 0);
+    gl::Uniform1i(program.chromakeyOn, s.chromakeyMode == GR_CHROMAKEY_ENABLE ? 1 : 0);
+    gl::Uniform1i(program.texels, 0);
+    if (texture.name) {
+        // Coordinates run to 256 across the larger side at every level of detail.
+        gl::Uniform2f(program.texelScale, static_cast<float>(texture.side) / (256.0f * static_cast<float>(texture.width)),
+                      static_cast<float>(texture.side) / (256.0f * static_cast<float>(texture.height)));
+        SetChromakey(program, s.chromakeyValue, texture.format);
+    }
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, texture.name);
+    gl::SamplerParameteri(program.sampler, GL_TEXTURE_MIN_FILTER, BoardTextureFilter(s.minFilter));
+    gl::SamplerParameteri(program.sampler, GL_TEXTURE_MAG_FILTER, BoardTextureFilter(s.magFilter));
+    gl::SamplerParameteri(program.sampler, GL_TEXTURE_WRAP_S, BoardTextureClamp(s.sClamp));
+    gl::SamplerParameteri(program.sampler, GL_TEXTURE_WRAP_T, BoardTextureClamp(s.tClamp));
+    gl::BindSampler(0, program.sampler);
+}
+
+}  // namespace platform::gl3d

@@ -1,0 +1,42 @@
+#include "platform/GlRasterState.h"
+
+namespace platform::gl3d {
+
+void CullScreenWinding(ScreenWinding dropped)
+{
+    if (dropped == ScreenWinding::None) {
+        gl::Disable(GL_CULL_FACE);
+        return;
+    }
+    // The window coordinates are the screen's (y down), where a clockwise
+    // triangle has a positive area: that is GL's counter-clockwise.
+    gl::Enable(GL_CULL_FACE);
+    gl::FrontFace(GL_CCW);
+    gl::CullFace(dropped == ScreenWinding::Clockwise ? GL_FRONT : GL_BACK);
+}
+
+void DrawStreamed(unsigned vertexArray, unsigned vertexBuffer, const void* vertices, std::size_t bytes, GLenum mode,
+                  int count)
+{
+    gl::BindVertexArray(vertexArray);
+    gl::BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_STREAM_DRAW);
+    gl::DrawArrays(mode, 0, static_cast<GLsizei>(count));
+    RestoreContextDefaults();
+}
+
+void RestoreContextDefaults()
+{
+    gl::BindVertexArray(0);
+    gl::BindBuffer(GL_ARRAY_BUFFER, 0);
+    gl::BindSampler(0, 0);
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::Disable(GL_BLEND);
+    gl::Disable(GL_DEPTH_TEST);
+    gl::Disable(GL_CULL_FACE);
+    gl::Disable(GL_DEPTH_CLAMP);
+    gl::DepthMask(GL_TRUE);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace platform::gl3d
