@@ -57,13 +57,11 @@ void ApplyState(const DrawProgram& program, const RenderTarget& target, const Dr
     } else {
         gl::Disable(GL_SCISSOR_TEST);
     }
-    gl::UseProgram(program.id);
-    gl::Uniform2f(program.targetSize, static_cast<float>(target.target->width),
+    const DrawVariant& variant = program.Variant(texture != 0, s.perspective, s.specular);
+    gl::UseProgram(variant.id);
+    gl::Uniform2f(variant.targetSize, static_cast<float>(target.target->width),
                   static_cast<float>(target.target->height));
-    gl::Uniform1i(program.perspective, s.perspective ? 1 : 0);
-    gl::Uniform1i(program.specularOn, s.specular ? 1 : 0);
-    gl::Uniform1i(program.textured, texture ? 1 : 0);
-    gl::Uniform1i(program.picture, 0);
+    gl::Uniform1i(variant.picture, 0);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, texture);
     gl::SamplerParameteri(program.sampler, GL_TEXTURE_MIN_FILTER, TextureFilter(s.minFilter));
@@ -87,7 +85,7 @@ void RestoreDefaults()
 
 }  // namespace
 
-void DrawBatch::Draw(const DrawProgram& program, RenderTarget* target, const DrawState& state,
+void DrawBatch::Draw(DrawProgram& program, RenderTarget* target, const DrawState& state,
                      const ViewportDesc* scissor)
 {
     if (vertices_.empty())
@@ -96,10 +94,8 @@ void DrawBatch::Draw(const DrawProgram& program, RenderTarget* target, const Dra
     if (BindTarget(target)) {
         ApplyState(program, *target, state, scissor, texture);
         gl::BindVertexArray(program.vertexArray);
-        gl::BindBuffer(GL_ARRAY_BUFFER, program.vertexBuffer);
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(TLVertex)),
-                       vertices_.data(), GL_STREAM_DRAW);
-        gl::DrawArrays(mode_, 0, static_cast<GLsizei>(vertices_.size()));
+        const int first = StreamVertices(&program.vertices, vertices_.data(), sizeof(TLVertex), vertices_.size());
+        gl::DrawArrays(mode_, first, static_cast<GLsizei>(vertices_.size()));
         RestoreDefaults();
         MarkSurfaceDrawnOnGpu(target->target);
     }
