@@ -23,7 +23,7 @@ PACKAGES := cmake g++ make pkg-config clang libclang-rt-14-dev \
 # Run a command under a virtual X server when there is no display.
 HEADLESS := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: all deps build data run test bench soak fuzz tsan clean
+.PHONY: all deps build data run test bench bench-peer soak fuzz tsan clean
 
 all: build
 
@@ -62,6 +62,15 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench -j $(JOBS)
 	cd build-bench && for b in bench/bench_*; do [ -x "$$b" ] && $(HEADLESS) ./$$b; done
+
+# Our shown frames of the standard scene beside the peer engine's benchmark
+# in ../shared/peer (when that folder is there), taken in turns in one run.
+PEER_DIR ?= ../shared/peer
+PEER_RUNS ?= 3
+bench-peer: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench --target bench_direct3d_renderer -j $(JOBS)
+	bench/peer_compare.sh build-bench/bench $(PEER_DIR) $(PEER_RUNS)
 
 # kelcapture over SOAK_FRAMES frames: its resident memory at a tenth of them
 # and at the end (long: about half an hour for the default 100 000).

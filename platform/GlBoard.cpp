@@ -390,8 +390,8 @@ private:
             UsesTexture() ? memory_.TextureAt(state_.textureStart, state_.textureInfo) : gl3d::BoardTexture{};
         if (gl3d::BindTarget(&target_)) {
             gl3d::ApplyBoardState(program_, target_, state_, texture);
-            gl3d::DrawStreamed(program_.vertexArray, program_.vertexBuffer, batch_.data(),
-                               batch_.size() * sizeof(BoardVertex), batchMode_, static_cast<int>(batch_.size()));
+            gl3d::DrawStreamed(program_.vertexArray, &program_.vertices, batch_.data(), sizeof(BoardVertex),
+                               batch_.size(), batchMode_);
             MarkSurfaceDrawnOnGpu(target_.target);
         }
         batch_.clear();

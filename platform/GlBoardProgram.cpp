@@ -129,8 +129,8 @@ bool BuildBoardProgram(BoardProgram* program)
 
     gl::GenVertexArrays(1, &program->vertexArray);
     gl::BindVertexArray(program->vertexArray);
-    gl::GenBuffers(1, &program->vertexBuffer);
-    gl::BindBuffer(GL_ARRAY_BUFFER, program->vertexBuffer);
+    gl::GenBuffers(1, &program->vertices.buffer);
+    gl::BindBuffer(GL_ARRAY_BUFFER, program->vertices.buffer);
     const GLsizei stride = sizeof(BoardVertex);
     gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BoardVertex, x)));
     gl::VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(BoardVertex, r)));
@@ -150,7 +150,7 @@ void ReleaseBoardProgram(BoardProgram* program)
     if (program->id) {
         gl::DeleteProgram(program->id);
         gl::DeleteVertexArrays(1, &program->vertexArray);
-        gl::DeleteBuffers(1, &program->vertexBuffer);
+        CloseStream(&program->vertices);
         gl::DeleteSamplers(1, &program->sampler);
     }
     *program = BoardProgram{};

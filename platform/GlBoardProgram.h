@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/GlRenderTarget.h"
+#include "platform/GlVertexStream.h"
 #include "platform/GlideTypes.h"
 
 namespace platform::gl3d {
@@ -21,7 +22,8 @@ struct BoardVertex {
 
 struct BoardProgram {
     unsigned id = 0;
-    unsigned vertexArray = 0, vertexBuffer = 0, sampler = 0;
+    unsigned vertexArray = 0, sampler = 0;
+    VertexStream vertices;  // the buffer the vertex array reads, streamed into by every draw
     int targetSize = -1, textured = -1, texelScale = -1, texels = -1;
     int combineFunction = -1, combineFactor = -1, combineLocal = -1, combineOther = -1, combineInvert = -1;
     int chromakeyOn = -1, chromakey = -1, texelSteps = -1;

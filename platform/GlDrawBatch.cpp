@@ -52,13 +52,11 @@ void ApplyState(const DrawProgram& program, const RenderTarget& target, const Dr
     } else {
         gl::Disable(GL_SCISSOR_TEST);
     }
-    gl::UseProgram(program.id);
-    gl::Uniform2f(program.targetSize, static_cast<float>(target.target->width),
+    const DrawVariant& variant = program.Variant(texture != 0, s.perspective, s.specular);
+    gl::UseProgram(variant.id);
+    gl::Uniform2f(variant.targetSize, static_cast<float>(target.target->width),
                   static_cast<float>(target.target->height));
-    gl::Uniform1i(program.perspective, s.perspective ? 1 : 0);
-    gl::Uniform1i(program.specularOn, s.specular ? 1 : 0);
-    gl::Uniform1i(program.textured, texture ? 1 : 0);
-    gl::Uniform1i(program.picture, 0);
+    gl::Uniform1i(variant.picture, 0);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, texture);
     gl::SamplerParameteri(program.sampler, GL_TEXTURE_MIN_FILTER, TextureFilter(s.minFilter));
@@ -68,7 +66,7 @@ void ApplyState(const DrawProgram& program, const RenderTarget& target, const Dr
 
 }  // namespace
 
-void DrawBatch::Draw(const DrawProgram& program, RenderTarget* target, const DrawState& state,
+void DrawBatch::Draw(DrawProgram& program, RenderTarget* target, const DrawState& state,
                      const ViewportDesc* scissor)
 {
     if (vertices_.empty())
@@ -76,8 +74,8 @@ void DrawBatch::Draw(const DrawProgram& program, RenderTarget* target, const Dra
     const unsigned texture = PrepareTexture(state);
     if (BindTarget(target)) {
         ApplyState(program, *target, state, scissor, texture);
-        DrawStreamed(program.vertexArray, program.vertexBuffer, vertices_.data(), vertices_.size() * sizeof(TLVertex),
-                     mode_, static_cast<int>(vertices_.size()));
+        DrawStreamed(program.vertexArray, &program.vertices, vertices_.data(), sizeof(TLVertex), vertices_.size(),
+                     mode_);
         MarkSurfaceDrawnOnGpu(target->target);
     }
     vertices_.clear();

@@ -55,7 +55,7 @@ public:
 
     // Draws what is held into the target with the state and the viewport's
     // scissor (none: the whole target), and empties the batch.
-    void Draw(const DrawProgram& program, RenderTarget* target, const DrawState& state, const ViewportDesc* scissor);
+    void Draw(DrawProgram& program, RenderTarget* target, const DrawState& state, const ViewportDesc* scissor);
 
 private:
     std::vector<TLVertex> vertices_;

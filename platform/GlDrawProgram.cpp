@@ -10,6 +10,7 @@ namespace platform::gl3d {
 
 namespace {
 
+// Both sources follow a version line and the three switches of the variant.
 const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec4 position;   // sx, sy, sz, rhw
 layout(location = 1) in vec4 diffuse;    // bytes B, G, R, A
@@ -17,37 +18,67 @@ layout(location = 2) in vec4 specular;
 layout(location = 3) in vec2 texCoord;
 uniform vec2 targetSize;
 noperspective out vec4 colour;
+#if SPECULAR
 noperspective out vec3 highlight;
-smooth out vec2 uvPerspective;
-noperspective out vec2 uvAffine;
+#endif
+#if TEXTURED && PERSPECTIVE
+smooth out vec2 uv;
+#elif TEXTURED
+noperspective out vec2 uv;
+#endif
 void main() {
     gl_Position = ScreenToClip(position.xy, position.z, position.w, targetSize);
     colour = diffuse.zyxw;
+#if SPECULAR
     highlight = specular.zyx;
-    uvPerspective = texCoord;
-    uvAffine = texCoord;
+#endif
+#if TEXTURED
+    uv = texCoord;
+#endif
 })";
 
-const char* FRAGMENT_SHADER = R"(#version 330 core
+const char* FRAGMENT_SHADER = R"(
 noperspective in vec4 colour;
+#if SPECULAR
 noperspective in vec3 highlight;
-smooth in vec2 uvPerspective;
-noperspective in vec2 uvAffine;
+#endif
+#if TEXTURED && PERSPECTIVE
+smooth in vec2 uv;
+#elif TEXTURED
+noperspective in vec2 uv;
+#endif
 uniform sampler2D picture;
-uniform int textured;
-uniform int perspective;
-uniform int specularOn;
 out vec4 result;
 void main() {
     vec4 c = colour;
-    if (textured != 0) {
-        vec4 t = texture(picture, perspective != 0 ? uvPerspective : uvAffine);
-        c = vec4(c.rgb * t.rgb, t.a);
-    }
-    if (specularOn != 0)
-        c.rgb = min(c.rgb + highlight, vec3(1.0));
+#if TEXTURED
+    vec4 t = texture(picture, uv);
+    c = vec4(c.rgb * t.rgb, t.a);
+#endif
+#if SPECULAR
+    c.rgb = min(c.rgb + highlight, vec3(1.0));
+#endif
     result = c;
 })";
+
+std::string Source(int variant, const char* prelude, const char* body)
+{
+    return std::string("#version 330 core\n#define TEXTURED ") + ((variant & 1) ? "1" : "0") +
+           "\n#define PERSPECTIVE " + ((variant & 2) ? "1" : "0") + "\n#define SPECULAR " +
+           ((variant & 4) ? "1" : "0") + "\n" + prelude + body;
+}
+
+bool BuildVariant(int index, DrawVariant* variant)
+{
+    const unsigned id = gl::BuildProgram(Source(index, SCREEN_TO_CLIP_GLSL, VERTEX_SHADER).c_str(),
+                                       Source(index, "", FRAGMENT_SHADER).c_str());
+    if (!id)
+        return false;
+    variant->id = id;
+    variant->targetSize = gl::GetUniformLocation(id, "targetSize");
+    variant->picture = gl::GetUniformLocation(id, "picture");
+    return true;
+}
 
 }  // namespace
 
@@ -61,21 +92,21 @@ vec4 ScreenToClip(vec2 screen, float depth, float rhw, vec2 targetSize) {
 
 bool BuildDrawProgram(DrawProgram* program)
 {
-    const std::string vertexShader = std::string("#version 330 core\n") + SCREEN_TO_CLIP_GLSL + VERTEX_SHADER;
-    const unsigned id = gl::BuildProgram(vertexShader.c_str(), FRAGMENT_SHADER);
-    if (!id)
-        return false;
-    program->id = id;
-    program->targetSize = gl::GetUniformLocation(id, "targetSize");
-    program->textured = gl::GetUniformLocation(id, "textured");
-    program->perspective = gl::GetUniformLocation(id, "perspective");
-    program->specularOn = gl::GetUniformLocation(id, "specularOn");
-    program->picture = gl::GetUniformLocation(id, "picture");
+    for (int i = 0; i < 8; ++i) {
+        if (!BuildVariant(i, &program->variants[i])) {
+            for (DrawVariant& built : program->variants)
+                if (built.id)
+                    gl::DeleteProgram(built.id);
+            *program = DrawProgram{};
+            return false;
+        }
+    }
+    program->id = program->variants[0].id;
 
     gl::GenVertexArrays(1, &program->vertexArray);
     gl::BindVertexArray(program->vertexArray);
-    gl::GenBuffers(1, &program->vertexBuffer);
-    gl::BindBuffer(GL_ARRAY_BUFFER, program->vertexBuffer);
+    gl::GenBuffers(1, &program->vertices.buffer);
+    gl::BindBuffer(GL_ARRAY_BUFFER, program->vertices.buffer);
     const GLsizei stride = sizeof(TLVertex);
     gl::VertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(TLVertex, sx)));
     gl::VertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,

@@ -1,13 +1,31 @@
 #pragma once
-// The one shader program every 3-D device draws with: pre-transformed, lit
+// The shader programs every 3-D device draws with: pre-transformed, lit
 // vertices, an optional texture times the diffuse colour, perspective-correct
-// or affine, and an optional specular highlight added.
+// or affine, and an optional specular highlight added. One program per
+// combination of the three, so that a rasteriser running on the processor
+// shades each pixel with only the work its draw asks for.
+#include "platform/GlVertexStream.h"
+
 namespace platform::gl3d {
 
-struct DrawProgram {
+// One combination, and where its uniforms are.
+struct DrawVariant {
     unsigned id = 0;
-    int targetSize = -1, textured = -1, perspective = -1, specularOn = -1, picture = -1;
-    unsigned vertexArray = 0, vertexBuffer = 0, sampler = 0;
+    int targetSize = -1, picture = -1;
+};
+
+struct DrawProgram {
+    unsigned id = 0;  // the first variant's: non-zero once every variant is built
+    DrawVariant variants[8];
+    unsigned vertexArray = 0, sampler = 0;
+    // The buffer the vertex array reads, streamed into by every draw.
+    VertexStream vertices;
+
+    const DrawVariant& Variant(bool textured, bool perspective, bool specular) const
+    {
+        // Perspective only changes what a texture is read with.
+        return variants[(textured ? 1 : 0) | (textured && perspective ? 2 : 0) | (specular ? 4 : 0)];
+    }
 };
 
 // GLSL of every vertex shader that takes screen positions: ScreenToClip
@@ -18,8 +36,8 @@ struct DrawProgram {
 // infinity, and counts as 1).
 extern const char* const SCREEN_TO_CLIP_GLSL;
 
-// Compiles and links the program in the current context and lays out the
-// device's vertex format for it. False when the shaders do not build.
+// Compiles and links the programs in the current context and lays out the
+// device's vertex format for them. False when the shaders do not build.
 bool BuildDrawProgram(DrawProgram* program);
 
 }  // namespace platform::gl3d

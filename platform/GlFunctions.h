@@ -19,7 +19,7 @@
     X(CreateProgram) X(AttachShader) X(LinkProgram) X(GetProgramiv) X(UseProgram) \
     X(GetUniformLocation) X(Uniform1i) \
     X(GetString) X(DepthFunc) X(DepthMask) X(BlendFunc) X(CullFace) X(FrontFace) X(Scissor) \
-    X(ClearDepth) X(ColorMask) X(GenBuffers) X(DeleteBuffers) X(BindBuffer) X(BufferData) \
+    X(ClearDepth) X(ColorMask) X(GenBuffers) X(DeleteBuffers) X(BindBuffer) X(BufferData) X(BufferSubData) \
     X(VertexAttribPointer) X(EnableVertexAttribArray) X(DeleteVertexArrays) X(DeleteProgram) \
     X(GenRenderbuffers) X(DeleteRenderbuffers) X(BindRenderbuffer) X(RenderbufferStorage) \
     X(FramebufferRenderbuffer) X(GenSamplers) X(DeleteSamplers) X(BindSampler) X(SamplerParameteri) \

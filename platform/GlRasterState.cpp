@@ -15,13 +15,12 @@ void CullScreenWinding(ScreenWinding dropped)
     gl::CullFace(dropped == ScreenWinding::Clockwise ? GL_FRONT : GL_BACK);
 }
 
-void DrawStreamed(unsigned vertexArray, unsigned vertexBuffer, const void* vertices, std::size_t bytes, GLenum mode,
-                  int count)
+void DrawStreamed(unsigned vertexArray, VertexStream* stream, const void* vertices, std::size_t stride,
+                  std::size_t count, GLenum mode)
 {
     gl::BindVertexArray(vertexArray);
-    gl::BindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_STREAM_DRAW);
-    gl::DrawArrays(mode, 0, static_cast<GLsizei>(count));
+    const int first = StreamVertices(stream, vertices, stride, count);
+    gl::DrawArrays(mode, first, static_cast<GLsizei>(count));
     RestoreContextDefaults();
 }
 

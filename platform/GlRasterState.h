@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/GlFunctions.h"
+#include "platform/GlVertexStream.h"
 
 namespace platform::gl3d {
 
@@ -12,11 +13,11 @@ namespace platform::gl3d {
 enum class ScreenWinding { None, Clockwise, CounterClockwise };
 void CullScreenWinding(ScreenWinding dropped);
 
-// Sends `bytes` of vertices through the program's vertex array and buffer,
-// draws `count` of them in `mode` into the bound target, and leaves the
-// context's defaults behind.
-void DrawStreamed(unsigned vertexArray, unsigned vertexBuffer, const void* vertices, std::size_t bytes, GLenum mode,
-                  int count);
+// Streams `count` vertices of `stride` bytes into the buffer the program's
+// vertex array reads, draws them in `mode` into the bound target, and leaves
+// the context's defaults behind.
+void DrawStreamed(unsigned vertexArray, VertexStream* stream, const void* vertices, std::size_t stride,
+                  std::size_t count, GLenum mode);
 
 // What other drawing in the context (the display's presenting) expects:
 // nothing bound, no test, blending, culling or depth clamp.

@@ -65,10 +65,18 @@ bool GpuCurrent(Surface* s)
     return true;
 }
 
+// A frame drawn in memory reaches the window through a texture of its own
+// 16-bit layout: its pixels are copied in as they are, with no conversion on
+// the processor, and the primary's RGBA8 twin (for frames drawn on the GPU)
+// is left alone.
 struct Presenter {
     bool tried = false;
     unsigned program = 0;
     unsigned vertexArray = 0;
+    int frameLocation = -1;
+    unsigned memoryFrame = 0;
+    int memoryWidth = 0, memoryHeight = 0;
+    GLenum memoryType = 0;
 };
 Presenter presenter;
 
@@ -94,8 +102,50 @@ bool PresenterReady()
     if (!program)
         return false;
     presenter.program = program;
+    presenter.frameLocation = gl::GetUniformLocation(program, "frame");
     gl::GenVertexArrays(1, &presenter.vertexArray);
     return true;
+}
+
+// The texture holding the primary's memory, sent now; 0 when the layout has
+// no 16-bit texture format.
+unsigned UploadMemoryFrame(const Surface* primary)
+{
+    const gl3d::PixelTransfer transfer = TransferOf(primary->format);
+    if (!transfer.type)
+        return 0;
+    if (!presenter.memoryFrame) {
+        gl::GenTextures(1, &presenter.memoryFrame);
+        gl::BindTexture(GL_TEXTURE_2D, presenter.memoryFrame);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    gl::BindTexture(GL_TEXTURE_2D, presenter.memoryFrame);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 2);
+    if (presenter.memoryWidth != primary->width || presenter.memoryHeight != primary->height ||
+        presenter.memoryType != transfer.type) {
+        // Stored in the layout it arrives in, so that the driver copies it.
+        const GLint internal = transfer.type == GL_UNSIGNED_SHORT_5_6_5 ? GL_RGB565 : GL_RGB5_A1;
+        gl::TexImage2D(GL_TEXTURE_2D, 0, internal, primary->width, primary->height, 0, transfer.format,
+                       transfer.type, primary->buffer.pixels.get());
+        presenter.memoryWidth = primary->width;
+        presenter.memoryHeight = primary->height;
+        presenter.memoryType = transfer.type;
+    } else {
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, primary->width, primary->height, transfer.format, transfer.type,
+                          primary->buffer.pixels.get());
+    }
+    return presenter.memoryFrame;
+}
+
+// The texture to show the primary from: its GPU twin when the GPU drew the
+// frame, else its memory.
+unsigned FrameToShow(Surface* primary)
+{
+    if (primary->buffer.gpuNewer)
+        return GpuCurrent(primary) ? primary->buffer.texture : 0;
+    return GpuCapable(primary) ? UploadMemoryFrame(primary) : 0;
 }
 
 }  // namespace
@@ -172,7 +222,10 @@ bool GpuBlit(Surface* dest, const Rect& r, Surface* source)
 void Present(Surface* primary)
 {
     int dw = 0, dh = 0;
-    if (!MainDrawable(&dw, &dh) || !GpuCurrent(primary) || !PresenterReady())
+    if (!MainDrawable(&dw, &dh) || !PresenterReady())
+        return;
+    const unsigned frame = FrameToShow(primary);
+    if (!frame)
         return;
     // The frame keeps its shape: as large as fits, black bars on the rest.
     int vw = dw, vh = dh;
@@ -181,16 +234,19 @@ void Present(Surface* primary)
     else
         vh = static_cast<int>(static_cast<long long>(dw) * primary->height / primary->width);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl::Viewport(0, 0, dw, dh);
-    gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    gl::Clear(GL_COLOR_BUFFER_BIT);
+    if (vw != dw || vh != dh) {
+        // Only bars need clearing: the quad covers everything else.
+        gl::Viewport(0, 0, dw, dh);
+        gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+    }
     gl::Viewport((dw - vw) / 2, (dh - vh) / 2, vw, vh);
     gl::UseProgram(presenter.program);
     gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, primary->buffer.texture);
+    gl::BindTexture(GL_TEXTURE_2D, frame);
     const bool scaled = vw != primary->width || vh != primary->height;
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, scaled ? GL_LINEAR : GL_NEAREST);
-    gl::Uniform1i(gl::GetUniformLocation(presenter.program, "frame"), 0);
+    gl::Uniform1i(presenter.frameLocation, 0);
     gl::BindVertexArray(presenter.vertexArray);
     gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     gl::BindVertexArray(0);

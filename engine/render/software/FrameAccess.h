@@ -35,7 +35,7 @@ struct FillContext {
     FrameTarget frame;
     ChannelMasks masks;
     TextureLayout layout;
-    bool rgb565;      // the masks are the constant 5:6:5 ones
+    MaskKind maskKind;  // constant 5:5:5 or 5:6:5 masks, or the reported ones
     bool texture128;  // the layout is the constant 128 x 128 one
 };
 
@@ -47,7 +47,7 @@ inline bool MakeFillContext(const SoftwareRenderer& renderer, FillContext* out)
         return false;
     out->masks = CurrentMasks();
     out->layout = TextureLayout{renderer.textureMaskU, renderer.textureMaskV, renderer.textureShift};
-    out->rgb565 = IsRgb565(out->masks);
+    out->maskKind = KindOf(out->masks);
     out->texture128 = IsTexture128(out->layout);
     return true;
 }

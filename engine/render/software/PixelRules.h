@@ -12,17 +12,34 @@ struct ChannelMasks {
     int redShift, greenShift;
 };
 
-// The 5:6:5 layout as constants: the usual display, for which the fills are
-// built a second time with masks and shifts the compiler can fold in.
-struct Rgb565Masks {
-    static constexpr int red = 0xF800, green = 0x07E0, blue = 0x001F;
-    static constexpr int redShift = 11, greenShift = 5;
+// The two display layouts as constants, for which the fills are built once
+// more with masks and shifts the compiler can fold in: 5:5:5, the display's
+// own, and 5:6:5, the other kind of board's.
+template <int Red, int Green, int RedShift, int GreenShift>
+struct ConstantMasks {
+    static constexpr int red = Red, green = Green, blue = 0x001F;
+    static constexpr int redShift = RedShift, greenShift = GreenShift;
+
+    static bool Match(const ChannelMasks& m)
+    {
+        return m.red == red && m.green == green && m.blue == blue && m.redShift == redShift &&
+               m.greenShift == greenShift;
+    }
 };
 
-inline bool IsRgb565(const ChannelMasks& m)
+using Rgb565Masks = ConstantMasks<0xF800, 0x07E0, 11, 5>;
+using Rgb555Masks = ConstantMasks<0x7C00, 0x03E0, 10, 5>;
+
+// Which masks a fill is built for.
+enum class MaskKind { Rgb555, Rgb565, Reported };
+
+inline MaskKind KindOf(const ChannelMasks& m)
 {
-    return m.red == Rgb565Masks::red && m.green == Rgb565Masks::green && m.blue == Rgb565Masks::blue &&
-           m.redShift == Rgb565Masks::redShift && m.greenShift == Rgb565Masks::greenShift;
+    if (Rgb555Masks::Match(m))
+        return MaskKind::Rgb555;
+    if (Rgb565Masks::Match(m))
+        return MaskKind::Rgb565;
+    return MaskKind::Reported;
 }
 
 // A channel sum compared with its mask as a plain integer.

@@ -75,21 +75,22 @@ void WithContext(const SoftwareRenderer& r, FillCall fill)
         fill(context);
 }
 
-// The rule built for the constant 5:6:5 masks when the display has them,
-// else for the masks it reports.
+// The rule built for constant masks when the display has one of its two
+// usual layouts, else for the masks it reports.
 template <Carries C, template <class> class Rule, class... Extra>
 void FillWith(SoftwareRenderer& r, const Face* face, Extra... extra)
 {
     WithContext(r, [&](const FillContext& context) {
-        if (context.rgb565)
-            Fill<C>(context, r, face, Rule<Rgb565Masks>{Rgb565Masks{}, extra...});
-        else
-            Fill<C>(context, r, face, Rule<ChannelMasks>{context.masks, extra...});
+        switch (context.maskKind) {
+        case MaskKind::Rgb555: Fill<C>(context, r, face, Rule<Rgb555Masks>{Rgb555Masks{}, extra...}); break;
+        case MaskKind::Rgb565: Fill<C>(context, r, face, Rule<Rgb565Masks>{Rgb565Masks{}, extra...}); break;
+        case MaskKind::Reported: Fill<C>(context, r, face, Rule<ChannelMasks>{context.masks, extra...}); break;
+        }
     });
 }
 
 // The textured rules, built for constant masks and a constant 128 x 128
-// picture in the usual case, else for what the display and renderer report.
+// picture in the usual cases, else for what the display and renderer report.
 // Faces whose texture is not loaded are left out.
 template <Carries C, template <class, class> class Rule, class... Extra>
 void FillTexturedWith(SoftwareRenderer& r, const Face* face, Extra... extra)
@@ -98,10 +99,18 @@ void FillTexturedWith(SoftwareRenderer& r, const Face* face, Extra... extra)
     if (!texels)
         return;
     WithContext(r, [&](const FillContext& context) {
-        if (context.rgb565 && context.texture128)
+        const MaskKind kind = context.texture128 ? context.maskKind : MaskKind::Reported;
+        switch (kind) {
+        case MaskKind::Rgb555:
+            Fill<C>(context, r, face, Rule<Rgb555Masks, Texture128>{Rgb555Masks{}, Texture128{texels, {}}, extra...});
+            break;
+        case MaskKind::Rgb565:
             Fill<C>(context, r, face, Rule<Rgb565Masks, Texture128>{Rgb565Masks{}, Texture128{texels, {}}, extra...});
-        else
+            break;
+        case MaskKind::Reported:
             Fill<C>(context, r, face, Rule<ChannelMasks, Texture>{context.masks, Texture{texels, context.layout}, extra...});
+            break;
+        }
     });
 }
 
