@@ -8,19 +8,13 @@
 
 #include "Direct3DTestSupport.h"
 #include "bench/support/StandardScene.h"
+#include "support/KeptPictures.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "../software/GoldenImage.h"
 
 using d3dtest::MakeFace;
 
 namespace {
-
-std::filesystem::path PictureDir()
-{
-    const auto dir = std::filesystem::path(KEL_BINARY_DIR) / "direct3d_pictures";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // The back buffer as the screen would show it, 5:6:5.
 std::vector<std::uint16_t> BackBuffer()
@@ -35,8 +29,7 @@ std::vector<std::uint16_t> BackBuffer()
 
 void Save(const std::string& name, const std::vector<std::uint16_t>& frame)
 {
-    platform::WritePng((PictureDir() / (name + ".png")).string(),
-                       platform::RgbFrom565(frame.data(), kelVideo.width, kelVideo.height));
+    KeepPicture("direct3d", name, platform::RgbFrom565(frame.data(), kelVideo.width, kelVideo.height));
 }
 
 int Red(std::uint16_t p) { return p >> 11; }

@@ -16,18 +16,12 @@
 #include "engine/render/direct3d/Direct3DRenderer.h"
 #include "engine/world/World.h"
 #include "platform/PngFile.h"
+#include "support/KeptPictures.h"
 #include "platform/Surfaces.h"
 #include "support/FrameDifference.h"
 #include "tools/Globals.h"
 
 namespace {
-
-std::filesystem::path PictureDir()
-{
-    const auto dir = std::filesystem::path(KEL_BINARY_DIR) / "glide_pictures";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // The back buffer as the screen would show it, in the display's 16-bit layout.
 std::vector<std::uint16_t> BackBuffer()
@@ -43,7 +37,7 @@ std::vector<std::uint16_t> BackBuffer()
 platform::RgbImage Saved(const std::string& name)
 {
     platform::RgbImage picture = platform::SurfacePicture(kelVideo.backBuffer);
-    platform::WritePng((PictureDir() / (name + ".png")).string(), picture);
+    KeepPicture("glide", name, picture);
     return picture;
 }
 
