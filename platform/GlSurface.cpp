@@ -74,9 +74,6 @@ struct Presenter {
     unsigned program = 0;
     unsigned vertexArray = 0;
     int frameLocation = -1;
-    unsigned memoryFrame = 0;
-    int memoryWidth = 0, memoryHeight = 0;
-    GLenum memoryType = 0;
 };
 Presenter presenter;
 
@@ -109,34 +106,33 @@ bool PresenterReady()
 
 // The texture holding the primary's memory, sent now; 0 when the layout has
 // no 16-bit texture format.
-unsigned UploadMemoryFrame(const Surface* primary)
+unsigned UploadMemoryFrame(Surface* primary)
 {
     const gl3d::PixelTransfer transfer = TransferOf(primary->format);
     if (!transfer.type)
         return 0;
-    if (!presenter.memoryFrame) {
-        gl::GenTextures(1, &presenter.memoryFrame);
-        gl::BindTexture(GL_TEXTURE_2D, presenter.memoryFrame);
+    unsigned& frame = primary->buffer.memoryFrame;
+    const bool made = frame != 0;
+    if (!made) {
+        gl::GenTextures(1, &frame);
+        gl::BindTexture(GL_TEXTURE_2D, frame);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    gl::BindTexture(GL_TEXTURE_2D, presenter.memoryFrame);
+    gl::BindTexture(GL_TEXTURE_2D, frame);
     gl::PixelStorei(GL_UNPACK_ALIGNMENT, 2);
-    if (presenter.memoryWidth != primary->width || presenter.memoryHeight != primary->height ||
-        presenter.memoryType != transfer.type) {
-        // Stored in the layout it arrives in, so that the driver copies it.
+    if (!made) {
+        // Stored in the layout it arrives in, so that the driver copies it. A
+        // surface keeps its size and layout, so the storage is made once.
         const GLint internal = transfer.type == GL_UNSIGNED_SHORT_5_6_5 ? GL_RGB565 : GL_RGB5_A1;
         gl::TexImage2D(GL_TEXTURE_2D, 0, internal, primary->width, primary->height, 0, transfer.format,
                        transfer.type, primary->buffer.pixels.get());
-        presenter.memoryWidth = primary->width;
-        presenter.memoryHeight = primary->height;
-        presenter.memoryType = transfer.type;
     } else {
         gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, primary->width, primary->height, transfer.format, transfer.type,
                           primary->buffer.pixels.get());
     }
-    return presenter.memoryFrame;
+    return frame;
 }
 
 // The texture to show the primary from: its GPU twin when the GPU drew the
@@ -195,11 +191,12 @@ void ReadBackIfNeeded(Surface* s)
 
 void ReleaseGpuObjects(SurfaceBuffer& b)
 {
-    if ((b.texture || b.framebuffer) && MakeGlContextCurrent()) {
+    if ((b.texture || b.framebuffer || b.memoryFrame) && MakeGlContextCurrent()) {
         gl::DeleteFramebuffers(1, &b.framebuffer);
         gl::DeleteTextures(1, &b.texture);
+        gl::DeleteTextures(1, &b.memoryFrame);
     }
-    b.texture = b.framebuffer = 0;
+    b.texture = b.framebuffer = b.memoryFrame = 0;
     b.gpuNewer = false;
 }
 

@@ -1,5 +1,8 @@
 // Leak reports that are not ours: the desktop's D-Bus library, which SDL's X11
-// video brings up, keeps one block it never frees, even after SDL_Quit.
+// video brings up, keeps one block it never frees, even after SDL_Quit; and
+// Mesa's software rasteriser, which loses one small block of its own in a
+// headless (EGL) process that has shown frames from a 16-bit texture (its
+// stack holds no frame of ours).
 // The leak checker asks the program for this list at start.
 #if defined(__SANITIZE_ADDRESS__)
 #define KEL_HAS_ASAN 1
@@ -11,7 +14,7 @@
 
 #ifdef KEL_HAS_ASAN
 extern "C" const char* __lsan_default_suppressions();
-extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:swrast_dri.so\n"; }
 
 namespace platform::detail {
 // Referenced from the window code, so that the linker keeps this file.

@@ -24,6 +24,9 @@ struct SurfaceBuffer {
     unsigned texture = 0;
     unsigned framebuffer = 0;
     bool gpuNewer = false;  // the texture holds pixels that memory does not
+    // A primary's frames drawn in memory are shown from a texture in their own
+    // 16-bit layout, made at the first such present.
+    unsigned memoryFrame = 0;
 };
 
 struct Surface {
