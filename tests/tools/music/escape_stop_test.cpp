@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "support/XServer.h"
 #include "tests/tools/music/MusicTestFiles.h"
 
 namespace {
@@ -23,7 +24,7 @@ bool Contains(const std::vector<std::string>& lines, const std::string& line)
 }
 
 // The exit status once the child has ended within `timeout`, -1 otherwise.
-int WaitForExit(pid_t child, std::chrono::seconds timeout)
+int WaitForChild(pid_t child, std::chrono::seconds timeout)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {
@@ -36,25 +37,22 @@ int WaitForExit(pid_t child, std::chrono::seconds timeout)
 
 TEST(ProgramEntry, EscapeStopsTheMusicBeforeTheProcessEnds)
 {
-    // make test provides a display (xvfb-run when there is none); without
-    // one, the window cannot appear and the test fails below.
+    // An X server of the test's own, so that the key goes to this program's
+    // window whatever else runs at the same time.
+    XServer screen{640, 480};
+    ASSERT_TRUE(screen.Running()) << "no X server";
     TempFolder dir{"kelmusic"};
     const std::string log = dir.File("sound.log");
     // The show reads its models, pictures and music from the data folder.
     const std::string workDir = (std::filesystem::path(KEL_BINARY_DIR) / "data").string();
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        setenv("KEL_SOUND_LOG", log.c_str(), 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        if (chdir(workDir.c_str()) != 0) _exit(126);
-        execl(KEL_DEMO_PROGRAM, KEL_DEMO_PROGRAM, static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    setenv("KEL_SOUND_LOG", log.c_str(), 1);
+    pid_t child = screen.Run(KEL_DEMO_PROGRAM, {}, workDir);
+    ASSERT_GT(child, 0);
+    const std::string xdotool = "DISPLAY=" + screen.Name() + " timeout 30 xdotool ";
 
     // The window comes first, the music right after it.
-    const int found = std::system("timeout 30 xdotool search --sync --onlyvisible --name '^Quorin$' >/dev/null");
+    const int found = std::system((xdotool + "search --sync --onlyvisible --name '^Quorin$' >/dev/null").c_str());
     bool started = false;
     for (int i = 0; i < 250 && found == 0 && !started; ++i) {
         started = Contains(musictest::ReadLines(log), "AllocAutoEffectChannels 1");
@@ -70,10 +68,10 @@ TEST(ProgramEntry, EscapeStopsTheMusicBeforeTheProcessEnds)
     // still loads (slow in instrumented builds): it is pressed again then.
     int code = -1;
     for (int attempt = 0; attempt < 6 && code == -1; ++attempt) {
-        const int sent = std::system(
-            "timeout 30 xdotool search --name '^Quorin$' windowfocus --sync key Escape >/dev/null 2>&1");
+        const int sent =
+            std::system((xdotool + "search --name '^Quorin$' windowfocus --sync key Escape >/dev/null 2>&1").c_str());
         EXPECT_EQ(sent, 0);
-        code = WaitForExit(child, std::chrono::seconds(10));
+        code = WaitForChild(child, std::chrono::seconds(10));
     }
     if (code == -1) {
         kill(child, SIGKILL);
