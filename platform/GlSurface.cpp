@@ -218,18 +218,16 @@ bool GpuBlit(Surface* dest, const Rect& r, Surface* source)
 
 void Present(Surface* primary)
 {
+    if (ShowOnWindowSurface(primary))
+        return;
     int dw = 0, dh = 0;
     if (!MainDrawable(&dw, &dh) || !PresenterReady())
         return;
     const unsigned frame = FrameToShow(primary);
     if (!frame)
         return;
-    // The frame keeps its shape: as large as fits, black bars on the rest.
-    int vw = dw, vh = dh;
-    if (static_cast<long long>(dw) * primary->height > static_cast<long long>(dh) * primary->width)
-        vw = static_cast<int>(static_cast<long long>(dh) * primary->width / primary->height);
-    else
-        vh = static_cast<int>(static_cast<long long>(dw) * primary->height / primary->width);
+    const Rect shown = Letterbox(dw, dh, primary->width, primary->height);
+    const int vw = shown.right - shown.left, vh = shown.bottom - shown.top;
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (vw != dw || vh != dh) {
         // Only bars need clearing: the quad covers everything else.
@@ -237,7 +235,7 @@ void Present(Surface* primary)
         gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         gl::Clear(GL_COLOR_BUFFER_BIT);
     }
-    gl::Viewport((dw - vw) / 2, (dh - vh) / 2, vw, vh);
+    gl::Viewport(shown.left, dh - shown.bottom, vw, vh);
     gl::UseProgram(presenter.program);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, frame);

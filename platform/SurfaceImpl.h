@@ -7,6 +7,8 @@
 #include "platform/SurfaceTypes.h"
 #include "platform/Window.h"
 
+struct SDL_Window;
+
 namespace platform {
 
 struct Display {
@@ -58,9 +60,15 @@ void ReleaseGpuObjects(SurfaceBuffer& buffer);
 bool GpuBlit(Surface* dest, const Rect& destRect, Surface* source);
 // Puts the primary's buffer on the window letterboxed.
 void Present(Surface* primary);
+// WindowSurface.cpp: where a frame goes in a window, as large as fits
+// keeping its shape; and the frame drawn in memory put on the window at its
+// own size without the GPU, false when it cannot be.
+Rect Letterbox(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
+bool ShowOnWindowSurface(const Surface* primary);
 // Window.cpp.
 bool MainDrawable(int* width, int* height);
 void SwapMainWindow();
+SDL_Window* MainSdlWindow();  // null once the window is gone
 }  // namespace detail
 
 }  // namespace platform

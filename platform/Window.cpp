@@ -35,6 +35,9 @@ bool VideoUp()
     // where EGL allows, a GL context, so the program runs the same way.
     if (!HasDesktop())
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // A window's own image is the desktop's shared memory, not a texture of
+    // an SDL renderer: the window already has our OpenGL context.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
@@ -306,6 +309,8 @@ void SwapMainWindow()
     if (mainWindow && mainWindow->alive)
         SDL_GL_SwapWindow(mainWindow->sdlWindow);
 }
+
+SDL_Window* MainSdlWindow() { return mainWindow && mainWindow->alive ? mainWindow->sdlWindow : nullptr; }
 }  // namespace detail
 
 }  // namespace platform

@@ -1,0 +1,111 @@
+// What a flip puts on the desktop: the frame at its own size where it fits
+// (the window's own image), scaled where the desktop is larger (OpenGL), in
+// both 16-bit layouts, always with black bars around it. Each test runs on an
+// X server of its own of the size it needs.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/Display.h"
+#include "support/ToolkitStart.h"
+#include "support/XServer.h"
+
+namespace {
+
+struct ScreenCase {
+    int width, height;
+    const char* layout;  // the display format variable's value
+    int scale;           // how many screen pixels a frame pixel covers
+};
+
+class FlipOnDesktop : public testing::TestWithParam<ScreenCase> {};
+
+constexpr int BLOCK = 8;  // the frame is drawn in blocks of one colour
+
+// Channel values of block (bx, by), within five bits (six for 5:6:5 green).
+int RedOf(int bx, int) { return bx % 32; }
+int GreenOf(int bx, int by, int greenMax) { return (by * 3 + bx) % (greenMax + 1); }
+int BlueOf(int bx, int by) { return (bx * 7 + by * 5) % 32; }
+
+// What the screen shows for a channel value of `max` steps.
+int Widened(int value, int max) { return static_cast<int>(std::lround(value * 255.0 / max)); }
+
+}  // namespace
+
+TEST_P(FlipOnDesktop, AFlipShowsTheFrameWithItsColoursWidenedAndBlackBars)
+{
+    const ScreenCase c = GetParam();
+    XServer x(c.width, c.height);
+    ASSERT_TRUE(x.Running());
+    setenv("DISPLAY", x.Name().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv(platform::DISPLAY_FORMAT_VARIABLE, c.layout, 1);
+    StartToolkit();
+    const bool is565 = kelVideo.greenMask == 0x7E0;
+    const int greenMax = is565 ? 63 : 31;
+    const int redShift = is565 ? 11 : 10;
+
+    kelVideo.LockBackBuffer();
+    auto* bits = static_cast<std::uint16_t*>(kelVideo.backBits);
+    for (int y = 0; y < 480; ++y)
+        for (int x0 = 0; x0 < 640; ++x0) {
+            const int bx = x0 / BLOCK, by = y / BLOCK;
+            bits[y * 640 + x0] = static_cast<std::uint16_t>((RedOf(bx, by) << redShift) |
+                                                            (GreenOf(bx, by, greenMax) << 5) | BlueOf(bx, by));
+        }
+    kelVideo.UnlockBackBuffer();
+    kelVideo.Flip();
+
+    const int shownWidth = 640 * c.scale, shownHeight = 480 * c.scale;
+    const int left = (c.width - shownWidth) / 2, top = (c.height - shownHeight) / 2;
+    // Block centres: exact where the frame keeps its size, within one level
+    // where the GPU scales it.
+    const int tolerance = c.scale == 1 ? 0 : 1;
+    auto blocksMatch = [&](const platform::RgbImage& shot, std::string* why) {
+        for (int by = 0; by < 480 / BLOCK; ++by)
+            for (int bx = 0; bx < 640 / BLOCK; ++bx) {
+                const int sx = left + (bx * BLOCK + BLOCK / 2) * c.scale;
+                const int sy = top + (by * BLOCK + BLOCK / 2) * c.scale;
+                const std::uint8_t* p = &shot.rgb[(std::size_t(sy) * c.width + sx) * 3];
+                const int want[3] = {Widened(RedOf(bx, by), 31), Widened(GreenOf(bx, by, greenMax), greenMax),
+                                     Widened(BlueOf(bx, by), 31)};
+                for (int k = 0; k < 3; ++k)
+                    if (std::abs(p[k] - want[k]) > tolerance) {
+                        if (why)
+                            *why = "block " + std::to_string(bx) + "," + std::to_string(by) + " channel " +
+                                   std::to_string(k) + ": " + std::to_string(p[k]) + " for " + std::to_string(want[k]);
+                        return false;
+                    }
+            }
+        return true;
+    };
+    const platform::RgbImage shot = x.WaitForScreen([&](const platform::RgbImage& s) { return blocksMatch(s, nullptr); }, 10);
+    std::string why;
+    EXPECT_TRUE(blocksMatch(shot, &why)) << why;
+
+    int litOutside = 0;
+    for (int sy = 0; sy < c.height; ++sy)
+        for (int sx = 0; sx < c.width; ++sx) {
+            const bool inside = sx >= left && sx < left + shownWidth && sy >= top && sy < top + shownHeight;
+            const std::uint8_t* p = &shot.rgb[(std::size_t(sy) * c.width + sx) * 3];
+            if (!inside && (p[0] | p[1] | p[2]))
+                ++litOutside;
+        }
+    EXPECT_EQ(litOutside, 0);
+
+    // The toolkit lets go of the server before the server ends with the test.
+    kelVideo.Restore();
+    SDL_Quit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, FlipOnDesktop,
+                         testing::Values(ScreenCase{640, 480, "555", 1}, ScreenCase{800, 480, "565", 1},
+                                         ScreenCase{640, 600, "555", 1}, ScreenCase{1280, 960, "555", 2},
+                                         ScreenCase{1480, 960, "565", 2}),
+                         [](const testing::TestParamInfo<ScreenCase>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
+                                    info.param.layout;
+                         });
