@@ -102,7 +102,7 @@ public:
             memory_.ReleaseTextures();
             frameLock_.ReleaseGpuObjects();
         }
-        batch_.clear();
+        batch_.Clear();
         open_ = false;
         screen_ = nullptr;
     }
@@ -309,7 +309,7 @@ public:
     }
     void guDrawTriangleWithClip(const GrVertex* a, const GrVertex* b, const GrVertex* c) override
     {
-        if (a && b && c)
+        if (a && b && c && !gl3d::CulledOnScreen(gl3d::CulledWinding(state_.cullMode), a->x, a->y, b->x, b->y, c->x, c->y))
             Add(GL_TRIANGLES, {a, b, c});
     }
 
@@ -331,7 +331,7 @@ private:
     gl3d::BoardProgram program_;
     gl3d::BoardTextureMemory memory_;
     gl3d::FrameLockBuffer frameLock_;
-    std::vector<BoardVertex> batch_;
+    gl3d::IndexedVertices<BoardVertex> batch_;
     GLenum batchMode_ = GL_TRIANGLES;
     bool oneColour_ = false;
     std::uint32_t frameColour_ = 0;
@@ -363,13 +363,13 @@ private:
     {
         if (!open_)
             return;
-        if (!batch_.empty() && mode != batchMode_)
+        if (!batch_.Empty() && mode != batchMode_)
             Flush();
         batchMode_ = mode;
         oneColour_ = false;
         for (const GrVertex* v : corners) {
             const GrTmuVertex& t = v->tmuvtx[0];
-            batch_.push_back(BoardVertex{v->x, v->y, v->oow, v->r, v->g, v->b, v->a, t.sow, t.tow, t.oow,
+            batch_.Put(BoardVertex{v->x, v->y, v->oow, v->r, v->g, v->b, v->a, t.sow, t.tow, t.oow,
                                          state_.constantColour});
         }
     }
@@ -381,8 +381,8 @@ private:
 
     void Flush()
     {
-        if (batch_.empty() || !Usable()) {
-            batch_.clear();
+        if (batch_.Empty() || !Usable()) {
+            batch_.Clear();
             return;
         }
         // Made before the target is bound: making a texture binds one of its own.
@@ -390,11 +390,10 @@ private:
             UsesTexture() ? memory_.TextureAt(state_.textureStart, state_.textureInfo) : gl3d::BoardTexture{};
         if (gl3d::BindTarget(&target_)) {
             gl3d::ApplyBoardState(program_, target_, state_, texture);
-            gl3d::DrawStreamed(program_.vertexArray, &program_.vertices, batch_.data(), sizeof(BoardVertex),
-                               batch_.size(), batchMode_);
+            gl3d::DrawStreamed(program_.vertexArray, &program_.vertices, &program_.indices, batch_, batchMode_);
             MarkSurfaceDrawnOnGpu(target_.target);
         }
-        batch_.clear();
+        batch_.Clear();
     }
 };
 

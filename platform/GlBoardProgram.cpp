@@ -83,14 +83,6 @@ std::string Defines()
     return text;
 }
 
-ScreenWinding CulledWinding(int cullMode)
-{
-    if (cullMode == GR_CULL_POSITIVE)
-        return ScreenWinding::Clockwise;
-    if (cullMode == GR_CULL_NEGATIVE)
-        return ScreenWinding::CounterClockwise;
-    return ScreenWinding::None;
-}
 
 // The key colour (0x00RRGGBB) as a texel of the format holds it, each
 // channel cut to its bits as pictures are.
@@ -151,6 +143,7 @@ void ReleaseBoardProgram(BoardProgram* program)
         gl::DeleteProgram(program->id);
         gl::DeleteVertexArrays(1, &program->vertexArray);
         CloseStream(&program->vertices);
+        CloseStream(&program->indices);
         gl::DeleteSamplers(1, &program->sampler);
     }
     *program = BoardProgram{};
@@ -203,6 +196,15 @@ void ApplyBoardState(const BoardProgram& program, const RenderTarget& target, co
     gl::SamplerParameteri(program.sampler, GL_TEXTURE_WRAP_S, BoardTextureClamp(s.sClamp));
     gl::SamplerParameteri(program.sampler, GL_TEXTURE_WRAP_T, BoardTextureClamp(s.tClamp));
     gl::BindSampler(0, program.sampler);
+}
+
+ScreenWinding CulledWinding(int cullMode)
+{
+    if (cullMode == GR_CULL_POSITIVE)
+        return ScreenWinding::Clockwise;
+    if (cullMode == GR_CULL_NEGATIVE)
+        return ScreenWinding::CounterClockwise;
+    return ScreenWinding::None;
 }
 
 }  // namespace platform::gl3d

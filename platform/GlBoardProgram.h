@@ -4,6 +4,7 @@
 // with its texel-sized coordinates, the chroma key, and w as depth.
 #include <cstdint>
 
+#include "platform/GlRasterState.h"
 #include "platform/GlRenderTarget.h"
 #include "platform/GlVertexStream.h"
 #include "platform/GlideTypes.h"
@@ -23,7 +24,7 @@ struct BoardVertex {
 struct BoardProgram {
     unsigned id = 0;
     unsigned vertexArray = 0, sampler = 0;
-    VertexStream vertices;  // the buffer the vertex array reads, streamed into by every draw
+    VertexStream vertices, indices;  // the buffers the vertex array reads, streamed into by every draw
     int targetSize = -1, textured = -1, texelScale = -1, texels = -1;
     int combineFunction = -1, combineFactor = -1, combineLocal = -1, combineOther = -1, combineInvert = -1;
     int chromakeyOn = -1, chromakey = -1, texelSteps = -1;
@@ -46,5 +47,8 @@ struct BoardTexture {
 // Sets the context for drawing into the bound target with the board's state.
 void ApplyBoardState(const BoardProgram& program, const RenderTarget& target, const BoardState& state,
                      const BoardTexture& texture);
+
+// The winding a board cull mode leaves out.
+ScreenWinding CulledWinding(int cullMode);
 
 }  // namespace platform::gl3d

@@ -11,5 +11,8 @@ bool MakeGlContextCurrent();
 bool HasGlContext();
 // Address of a GL entry point of the current context, or null.
 void* GlProcAddress(const char* name);
+// True when the context's driver rasterises on the processor (Mesa's
+// llvmpipe and softpipe, the old swrast); asked of the current context.
+bool GlRasterisesOnProcessor();
 
 }  // namespace platform

@@ -89,16 +89,10 @@ struct GlShared {
     SurfaceTextures textures;
     std::map<Surface*, std::pair<std::uint32_t, std::uint32_t>> colourKeys;
 
-    // Mesa's llvmpipe and softpipe (and the old swrast) rasterise on the processor.
     bool HardwareRenderer()
     {
-        if (hardware < 0) {
-            const char* name = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
-            const std::string renderer = name ? name : "";
-            hardware = !renderer.empty() && renderer.find("llvmpipe") == std::string::npos &&
-                       renderer.find("softpipe") == std::string::npos &&
-                       renderer.find("Software Rasterizer") == std::string::npos;
-        }
+        if (hardware < 0)
+            hardware = gl::GetString(GL_RENDERER) != nullptr && !GlRasterisesOnProcessor();
         return hardware == 1;
     }
 
@@ -205,7 +199,7 @@ public:
         const GLenum mode = gl3d::DrawMode(type);
         if (!batch_.Takes(mode))
             Flush();
-        batch_.Add(mode, type, static_cast<const TLVertex*>(vertices), count);
+        batch_.Add(mode, type, static_cast<const TLVertex*>(vertices), count, gl3d::DroppedWinding(state_));
         return PLATFORM_OK;
     }
 

@@ -39,9 +39,7 @@ void ApplyState(const DrawProgram& program, const RenderTarget& target, const Dr
     } else {
         gl::Disable(GL_BLEND);
     }
-    CullScreenWinding(s.cull == CULL_CW    ? ScreenWinding::Clockwise
-                      : s.cull == CULL_CCW ? ScreenWinding::CounterClockwise
-                                           : ScreenWinding::None);
+    CullScreenWinding(DroppedWinding(s));
     if (s.dither)
         gl::Enable(GL_DITHER);
     else
@@ -69,16 +67,15 @@ void ApplyState(const DrawProgram& program, const RenderTarget& target, const Dr
 void DrawBatch::Draw(DrawProgram& program, RenderTarget* target, const DrawState& state,
                      const ViewportDesc* scissor)
 {
-    if (vertices_.empty())
+    if (held_.Empty())
         return;
     const unsigned texture = PrepareTexture(state);
     if (BindTarget(target)) {
         ApplyState(program, *target, state, scissor, texture);
-        DrawStreamed(program.vertexArray, &program.vertices, vertices_.data(), sizeof(TLVertex), vertices_.size(),
-                     mode_);
+        DrawStreamed(program.vertexArray, &program.vertices, &program.indices, held_, mode_);
         MarkSurfaceDrawnOnGpu(target->target);
     }
-    vertices_.clear();
+    held_.Clear();
 }
 
 }  // namespace platform::gl3d

@@ -1,7 +1,7 @@
 #pragma once
 // Vertices of consecutive draws that share every state, sent to OpenGL in one
 // draw: the result is the same as one draw per call, and the driver's cost
-// per call goes.
+// per call goes. Equal vertices are sent once and drawn by index.
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +9,8 @@
 #include "platform/GlDrawProgram.h"
 #include "platform/GlEnums.h"
 #include "platform/GlFunctions.h"
+#include "platform/GlIndexedVertices.h"
+#include "platform/GlRasterState.h"
 #include "platform/GlRenderTarget.h"
 
 namespace platform::gl3d {
@@ -23,32 +25,47 @@ struct DrawState {
     bool operator==(const DrawState&) const = default;
 };
 
+// The winding the state's cull mode leaves out.
+inline ScreenWinding DroppedWinding(const DrawState& s)
+{
+    return s.cull == CULL_CW ? ScreenWinding::Clockwise : s.cull == CULL_CCW ? ScreenWinding::CounterClockwise
+                                                                             : ScreenWinding::None;
+}
+
 class DrawBatch {
 public:
     // False when the vertices held draw in another mode (DrawMode): they
     // must be drawn first.
-    bool Takes(GLenum mode) const { return vertices_.empty() || mode == mode_; }
+    bool Takes(GLenum mode) const { return held_.Empty() || mode == mode_; }
 
     // The primitive's whole points, lines or triangles, in `mode`; strips
-    // as segments. Inline: every draw passes here.
-    void Add(GLenum mode, PrimitiveType type, const TLVertex* v, int count)
+    // as segments; listed triangles going the `dropped` way round left out.
+    // Inline: every draw passes here.
+    void Add(GLenum mode, PrimitiveType type, const TLVertex* v, int count, ScreenWinding dropped)
     {
         mode_ = mode;
         switch (type) {
         case PrimitiveType::LineStrip:
             for (int i = 0; i + 1 < count; ++i) {
-                vertices_.push_back(v[i]);
-                vertices_.push_back(v[i + 1]);
+                held_.Put(v[i]);
+                held_.Put(v[i + 1]);
             }
             break;
         case PrimitiveType::LineList:
-            vertices_.insert(vertices_.end(), v, v + (count - count % 2));
+            for (int i = 0; i < count - count % 2; ++i)
+                held_.Put(v[i]);
             break;
         case PrimitiveType::TriangleList:
-            vertices_.insert(vertices_.end(), v, v + (count - count % 3));
+            for (int i = 0; i + 2 < count; i += 3)
+                if (!CulledOnScreen(dropped, v[i].sx, v[i].sy, v[i + 1].sx, v[i + 1].sy, v[i + 2].sx, v[i + 2].sy)) {
+                    held_.Put(v[i]);
+                    held_.Put(v[i + 1]);
+                    held_.Put(v[i + 2]);
+                }
             break;
         default:
-            vertices_.insert(vertices_.end(), v, v + count);
+            for (int i = 0; i < count; ++i)
+                held_.Put(v[i]);
             break;
         }
     }
@@ -58,7 +75,7 @@ public:
     void Draw(DrawProgram& program, RenderTarget* target, const DrawState& state, const ViewportDesc* scissor);
 
 private:
-    std::vector<TLVertex> vertices_;
+    IndexedVertices<TLVertex> held_;
     GLenum mode_ = GL_TRIANGLES;
 };
 

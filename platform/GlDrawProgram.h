@@ -18,8 +18,8 @@ struct DrawProgram {
     unsigned id = 0;  // the first variant's: non-zero once every variant is built
     DrawVariant variants[8];
     unsigned vertexArray = 0, sampler = 0;
-    // The buffer the vertex array reads, streamed into by every draw.
-    VertexStream vertices;
+    // The buffers the vertex array reads, streamed into by every draw.
+    VertexStream vertices, indices;
 
     const DrawVariant& Variant(bool textured, bool perspective, bool specular) const
     {

@@ -1,6 +1,24 @@
 #include "platform/GlFunctions.h"
 
+#include <string>
+
 #include "platform/GlContext.h"
+
+namespace platform {
+
+bool GlRasterisesOnProcessor()
+{
+    // One context for the whole process: its driver does not change.
+    static const bool onProcessor = [] {
+        const char* name = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+        const std::string renderer = name ? name : "";
+        return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+               renderer.find("Software Rasterizer") != std::string::npos;
+    }();
+    return onProcessor;
+}
+
+}  // namespace platform
 
 namespace platform::gl {
 

@@ -9,7 +9,7 @@
 
 #define KEL_GL_FUNCTIONS(X) \
     X(GetError) X(Finish) X(Viewport) X(ClearColor) X(Clear) X(Enable) X(Disable) \
-    X(PixelStorei) X(ReadPixels) X(DrawArrays) \
+    X(PixelStorei) X(ReadPixels) X(DrawArrays) X(DrawElementsBaseVertex) \
     X(GenTextures) X(DeleteTextures) X(BindTexture) X(ActiveTexture) X(TexImage2D) \
     X(TexSubImage2D) X(TexParameteri) \
     X(GenFramebuffers) X(DeleteFramebuffers) X(BindFramebuffer) X(FramebufferTexture2D) \

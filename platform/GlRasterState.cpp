@@ -24,6 +24,21 @@ void DrawStreamed(unsigned vertexArray, VertexStream* stream, const void* vertic
     RestoreContextDefaults();
 }
 
+void DrawStreamedIndexed(unsigned vertexArray, VertexStream* vertexStream, VertexStream* indexStream,
+                         const void* vertices, std::size_t stride, std::size_t vertexCount,
+                         const std::uint32_t* indices, std::size_t indexCount, GLenum mode)
+{
+    gl::BindVertexArray(vertexArray);
+    const int firstVertex = StreamVertices(vertexStream, vertices, stride, vertexCount);
+    const int firstIndex = StreamVertices(indexStream, indices, sizeof(std::uint32_t), indexCount);
+    // The vertex array keeps its index buffer: bound while it is.
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexStream->buffer);
+    gl::DrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
+                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t)),
+                               firstVertex);
+    RestoreContextDefaults();
+}
+
 void RestoreContextDefaults()
 {
     gl::BindVertexArray(0);

@@ -189,6 +189,19 @@ void ReadBackIfNeeded(Surface* s)
     }
 }
 
+bool ReadGpuFrame(Surface* s, void* pixels, int pitch)
+{
+    if (!s->buffer.framebuffer || pitch % 4 != 0 || !MakeGlContextCurrent())
+        return false;
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, s->buffer.framebuffer);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
+    gl::PixelStorei(GL_PACK_ROW_LENGTH, pitch / 4);
+    gl::ReadPixels(0, 0, s->width, s->height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    gl::PixelStorei(GL_PACK_ROW_LENGTH, 0);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    return true;
+}
+
 void ReleaseGpuObjects(SurfaceBuffer& b)
 {
     if ((b.texture || b.framebuffer || b.memoryFrame) && MakeGlContextCurrent()) {

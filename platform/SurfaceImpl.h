@@ -55,6 +55,9 @@ void ForgetSurface(Surface* surface);
 // GPU side (GlSurface.cpp).
 bool SurfaceOnGpu(const Surface* surface);
 void ReadBackIfNeeded(Surface* surface);
+// The GPU twin's pixels as 32-bit B, G, R, x bytes into rows `pitch` bytes
+// apart, top row first, leaving memory alone; false without GL.
+bool ReadGpuFrame(Surface* surface, void* pixels, int pitch);
 void ReleaseGpuObjects(SurfaceBuffer& buffer);
 // GPU copy of the whole source into destRect of dest; false when not possible.
 bool GpuBlit(Surface* dest, const Rect& destRect, Surface* source);
@@ -64,7 +67,7 @@ void Present(Surface* primary);
 // keeping its shape; and the frame drawn in memory put on the window at its
 // own size without the GPU, false when it cannot be.
 Rect Letterbox(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
-bool ShowOnWindowSurface(const Surface* primary);
+bool ShowOnWindowSurface(Surface* primary);
 // Window.cpp.
 bool MainDrawable(int* width, int* height);
 void SwapMainWindow();

@@ -1,15 +1,17 @@
-// Frames drawn in memory reach an X11 window through the window's own
-// shared-memory image when they are shown at their own size: one pass from
-// the 16-bit frame into the desktop's pixel layout and one image put, with
-// no GPU on the way. Behind a software OpenGL driver that is several times
-// faster than uploading the frame and drawing it as a texture; scaled
-// frames and frames drawn on the GPU keep the OpenGL path.
+// Frames reach an X11 window through the window's own shared-memory image
+// when they are shown at their own size: a frame drawn in memory in one pass
+// from its 16-bit layout into the desktop's, one drawn by a software OpenGL
+// driver read straight into the image; then one image put. Behind a software
+// driver that is several times faster than drawing the frame as a texture
+// and swapping buffers. Scaled frames, and frames a real GPU drew, keep the
+// OpenGL path.
 #include <SDL.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "platform/GlContext.h"
 #include "platform/SurfaceImpl.h"
 
 namespace platform::detail {
@@ -61,8 +63,14 @@ private:
 
 WideningTable widening;
 
-bool Convert(const Surface* frame, SDL_Surface* target, std::uint8_t* destination, Uint32 format)
+bool Convert(Surface* frame, SDL_Surface* target, std::uint8_t* destination, Uint32 format)
 {
+    if (frame->buffer.gpuNewer) {
+        // The driver writes 32-bit B, G, R, x: the layout of these desktops.
+        const bool bgrx = target->format->BytesPerPixel == 4 && target->format->Rmask == 0xFF0000 &&
+                          target->format->Gmask == 0xFF00 && target->format->Bmask == 0xFF;
+        return bgrx && ReadGpuFrame(frame, destination, target->pitch);
+    }
     const auto* source = reinterpret_cast<const std::uint16_t*>(frame->buffer.pixels.get());
     if (const std::uint32_t* table = widening.For(frame->format, target->format)) {
         for (int y = 0; y < frame->height; ++y) {
@@ -106,13 +114,15 @@ Rect Letterbox(int windowWidth, int windowHeight, int frameWidth, int frameHeigh
     return Rect{left, top, left + w, top + h};
 }
 
-bool ShowOnWindowSurface(const Surface* primary)
+bool ShowOnWindowSurface(Surface* primary)
 {
     SDL_Window* window = MainSdlWindow();
     const char* driver = SDL_GetCurrentVideoDriver();
     // Only X11 gives a window a shared-memory image of its own; elsewhere SDL
     // would make one through a renderer of its own, which is no faster.
-    if (!window || !driver || std::strcmp(driver, "x11") != 0 || primary->buffer.gpuNewer)
+    if (!window || !driver || std::strcmp(driver, "x11") != 0)
+        return false;
+    if (primary->buffer.gpuNewer && !(MakeGlContextCurrent() && GlRasterisesOnProcessor()))
         return false;
     const Uint32 format = SdlFormatOf(primary->format);
     if (format == SDL_PIXELFORMAT_UNKNOWN)

@@ -1,7 +1,7 @@
 // What a flip puts on the desktop: the frame at its own size where it fits
 // (the window's own image), scaled where the desktop is larger (OpenGL), in
-// both 16-bit layouts, always with black bars around it. Each test runs on an
-// X server of its own of the size it needs.
+// both 16-bit layouts, drawn in memory or on the GPU, always with black bars
+// around it. Each test runs on an X server of its own of the size it needs.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/Display.h"
+#include "platform/GlSurface.h"
 #include "support/ToolkitStart.h"
 #include "support/XServer.h"
 
@@ -19,6 +20,7 @@ struct ScreenCase {
     int width, height;
     const char* layout;  // the display format variable's value
     int scale;           // how many screen pixels a frame pixel covers
+    bool onGpu;          // the frame is the GPU's (as a hardware renderer leaves it)
 };
 
 class FlipOnDesktop : public testing::TestWithParam<ScreenCase> {};
@@ -57,13 +59,19 @@ TEST_P(FlipOnDesktop, AFlipShowsTheFrameWithItsColoursWidenedAndBlackBars)
                                                             (GreenOf(bx, by, greenMax) << 5) | BlueOf(bx, by));
         }
     kelVideo.UnlockBackBuffer();
+    if (c.onGpu) {
+        // Sent to the back buffer's GPU twin, which then holds the frame.
+        ASSERT_NE(platform::SurfaceTexture(kelVideo.backBuffer), 0u);
+        platform::MarkSurfaceDrawnOnGpu(kelVideo.backBuffer);
+    }
     kelVideo.Flip();
 
     const int shownWidth = 640 * c.scale, shownHeight = 480 * c.scale;
     const int left = (c.width - shownWidth) / 2, top = (c.height - shownHeight) / 2;
-    // Block centres: exact where the frame keeps its size, within one level
-    // where the GPU scales it.
-    const int tolerance = c.scale == 1 ? 0 : 1;
+    // Block centres: exact for a frame drawn in memory and shown at its own
+    // size; within one level where the GPU scales it or holds it (its driver
+    // widens channels its own way, by rounding or by repeating the top bits).
+    const int tolerance = c.scale == 1 && !c.onGpu ? 0 : 1;
     auto blocksMatch = [&](const platform::RgbImage& shot, std::string* why) {
         for (int by = 0; by < 480 / BLOCK; ++by)
             for (int bx = 0; bx < 640 / BLOCK; ++bx) {
@@ -102,10 +110,11 @@ TEST_P(FlipOnDesktop, AFlipShowsTheFrameWithItsColoursWidenedAndBlackBars)
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, FlipOnDesktop,
-                         testing::Values(ScreenCase{640, 480, "555", 1}, ScreenCase{800, 480, "565", 1},
-                                         ScreenCase{640, 600, "555", 1}, ScreenCase{1280, 960, "555", 2},
-                                         ScreenCase{1480, 960, "565", 2}),
+                         testing::Values(ScreenCase{640, 480, "555", 1, false}, ScreenCase{800, 480, "565", 1, false},
+                                         ScreenCase{640, 600, "555", 1, false}, ScreenCase{1280, 960, "555", 2, false},
+                                         ScreenCase{1480, 960, "565", 2, false}, ScreenCase{640, 480, "565", 1, true},
+                                         ScreenCase{800, 480, "555", 1, true}, ScreenCase{1280, 960, "565", 2, true}),
                          [](const testing::TestParamInfo<ScreenCase>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
-                                    info.param.layout;
+                                    info.param.layout + (info.param.onGpu ? "_gpu" : "_memory");
                          });

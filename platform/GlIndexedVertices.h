@@ -1,0 +1,67 @@
+#pragma once
+// Vertices gathered for one draw, each distinct one kept once and drawn by
+// index. The faces of a mesh share their corners; a software driver then
+// carries each corner through its vertex stage once instead of once per face,
+// and fewer bytes travel. The picture is the same: equal vertices give equal
+// results wherever they are drawn.
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace platform::gl3d {
+
+template <class Vertex>
+class IndexedVertices {
+    static_assert(sizeof(Vertex) % 4 == 0);
+
+public:
+    bool Empty() const { return indices_.empty(); }
+    const std::vector<Vertex>& Vertices() const { return vertices_; }
+    const std::vector<std::uint32_t>& Indices() const { return indices_; }
+
+    // One vertex more: the index of an equal one put since the last Clear,
+    // when it is still remembered (a recent one), else of this one, added.
+    // Inline: every vertex of every draw passes here.
+    void Put(const Vertex& v)
+    {
+        std::uint32_t words[sizeof(Vertex) / 4];
+        std::memcpy(words, &v, sizeof words);
+        std::uint64_t hash = 0;
+        for (std::uint32_t word : words)
+            hash = (hash + word) * 0x9E3779B97F4A7C15ull;
+        Recent& slot = recent_[hash >> (64 - RECENT_BITS)];
+        if (slot.batch == batch_ && std::memcmp(&vertices_[slot.index], &v, sizeof v) == 0) {
+            indices_.push_back(slot.index);
+            return;
+        }
+        slot = Recent{batch_, static_cast<std::uint32_t>(vertices_.size())};
+        indices_.push_back(slot.index);
+        vertices_.push_back(v);
+    }
+
+    void Clear()
+    {
+        vertices_.clear();
+        indices_.clear();
+        // What is remembered belongs to the batch just ended.
+        if (++batch_ == 0) {
+            recent_.fill(Recent{});
+            batch_ = 1;
+        }
+    }
+
+private:
+    static constexpr int RECENT_BITS = 12;
+    struct Recent {
+        std::uint32_t batch = 0;  // 0: never used
+        std::uint32_t index = 0;
+    };
+
+    std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> indices_;
+    std::array<Recent, std::size_t(1) << RECENT_BITS> recent_{};
+    std::uint32_t batch_ = 1;
+};
+
+}  // namespace platform::gl3d
