@@ -40,10 +40,17 @@ noperspective in vec4 iteratedColour;
 noperspective in vec3 textureIterated;
 flat in vec4 constantColour;
 uniform sampler2D texels;
-uniform int textured;
 uniform vec2 texelScale;
+#ifdef FIXED_COMBINE
+// One combination built in: the branches that it does not take are gone.
+const int textured = FIXED_TEXTURED, chromakeyOn = FIXED_CHROMAKEY_ON;
+const int combineFunction = FIXED_FUNCTION, combineFactor = FIXED_FACTOR, combineLocal = FIXED_LOCAL;
+const int combineOther = FIXED_OTHER, combineInvert = FIXED_INVERT;
+#else
+uniform int textured;
 uniform int combineFunction, combineFactor, combineLocal, combineOther, combineInvert;
 uniform int chromakeyOn;
+#endif
 uniform vec3 chromakey;   // in the texel format's steps
 uniform vec3 texelSteps;
 out vec4 result;
@@ -86,38 +93,102 @@ std::string Defines()
 
 // The key colour (0x00RRGGBB) as a texel of the format holds it, each
 // channel cut to its bits as pictures are.
-void SetChromakey(const BoardProgram& program, std::uint32_t key, int format)
+void SetChromakey(const BoardShader& shader, std::uint32_t key, int format)
 {
     const int greenBits = format == GR_TEXFMT_RGB_565 ? 6 : 5;
-    gl::Uniform3f(program.texelSteps, 31.0f, static_cast<float>((1 << greenBits) - 1), 31.0f);
-    gl::Uniform3f(program.chromakey, static_cast<float>((key >> 16 & 0xFF) >> 3),
+    gl::Uniform3f(shader.texelSteps, 31.0f, static_cast<float>((1 << greenBits) - 1), 31.0f);
+    gl::Uniform3f(shader.chromakey, static_cast<float>((key >> 16 & 0xFF) >> 3),
                   static_cast<float>((key >> 8 & 0xFF) >> (8 - greenBits)), static_cast<float>((key & 0xFF) >> 3));
+}
+
+// The program's shaders with `fixed` (a combination's #defines, or nothing
+// for the general one) after the board's values; 0 when they do not build.
+bool BuildShader(const std::string& fixed, BoardShader* shader)
+{
+    const std::string defines = Defines() + fixed;
+    const std::string vertexShader = defines + SCREEN_TO_CLIP_GLSL + VERTEX_SHADER;
+    const std::string fragmentShader = defines + FRAGMENT_SHADER;
+    const unsigned id = gl::BuildProgram(vertexShader.c_str(), fragmentShader.c_str());
+    if (!id)
+        return false;
+    shader->id = id;
+    auto uniform = [id](const char* name) { return gl::GetUniformLocation(id, name); };
+    shader->targetSize = uniform("targetSize");
+    shader->textured = uniform("textured");
+    shader->texelScale = uniform("texelScale");
+    shader->texels = uniform("texels");
+    shader->combineFunction = uniform("combineFunction");
+    shader->combineFactor = uniform("combineFactor");
+    shader->combineLocal = uniform("combineLocal");
+    shader->combineOther = uniform("combineOther");
+    shader->combineInvert = uniform("combineInvert");
+    shader->chromakeyOn = uniform("chromakeyOn");
+    shader->chromakey = uniform("chromakey");
+    shader->texelSteps = uniform("texelSteps");
+    return true;
+}
+
+// The combination a draw needs, as a key: its seven values, each below 16.
+// False for values a key cannot hold; the general shader draws those.
+bool CombinationKey(const BoardState& s, bool textured, std::uint32_t* key)
+{
+    const int values[4] = {s.combineFunction, s.combineFactor, s.combineLocal, s.combineOther};
+    std::uint32_t packed = (textured ? 1u : 0u) | (s.chromakeyMode == GR_CHROMAKEY_ENABLE ? 2u : 0u) |
+                           (s.combineInvert ? 4u : 0u);
+    for (int i = 0; i < 4; ++i) {
+        if (values[i] < 0 || values[i] > 15)
+            return false;
+        packed |= static_cast<std::uint32_t>(values[i]) << (4 + 4 * i);
+    }
+    *key = packed;
+    return true;
+}
+
+std::string FixedDefines(std::uint32_t key)
+{
+    std::string text = "#define FIXED_COMBINE 1\n";
+    auto define = [&text](const char* name, std::uint32_t value) {
+        text += "#define " + std::string(name) + " " + std::to_string(value) + "\n";
+    };
+    define("FIXED_TEXTURED", key & 1);
+    define("FIXED_CHROMAKEY_ON", key >> 1 & 1);
+    define("FIXED_INVERT", key >> 2 & 1);
+    define("FIXED_FUNCTION", key >> 4 & 15);
+    define("FIXED_FACTOR", key >> 8 & 15);
+    define("FIXED_LOCAL", key >> 12 & 15);
+    define("FIXED_OTHER", key >> 16 & 15);
+    return text;
+}
+
+// Programs built for combinations, at most this many; later combinations
+// are drawn by the general program.
+constexpr std::size_t MAX_FIXED_SHADERS = 32;
+
+// The shader for the draw: the one built for its combination (built now if
+// need be), else the general one.
+const BoardShader& ShaderFor(BoardProgram& program, const BoardState& s, bool textured)
+{
+    std::uint32_t key = 0;
+    if (!CombinationKey(s, textured, &key))
+        return program.general;
+    if (const auto found = program.fixed.find(key); found != program.fixed.end())
+        return found->second.id ? found->second : program.general;
+    if (program.fixed.size() >= MAX_FIXED_SHADERS)
+        return program.general;
+    BoardShader& built = program.fixed[key];
+    // One that does not build is remembered as such (id 0).
+    if (!BuildShader(FixedDefines(key), &built))
+        built = BoardShader{};
+    return built.id ? built : program.general;
 }
 
 }  // namespace
 
 bool BuildBoardProgram(BoardProgram* program)
 {
-    const std::string defines = Defines();
-    const std::string vertexShader = defines + SCREEN_TO_CLIP_GLSL + VERTEX_SHADER;
-    const std::string fragmentShader = defines + FRAGMENT_SHADER;
-    const unsigned id = gl::BuildProgram(vertexShader.c_str(), fragmentShader.c_str());
-    if (!id)
+    if (!BuildShader("", &program->general))
         return false;
-    program->id = id;
-    auto uniform = [id](const char* name) { return gl::GetUniformLocation(id, name); };
-    program->targetSize = uniform("targetSize");
-    program->textured = uniform("textured");
-    program->texelScale = uniform("texelScale");
-    program->texels = uniform("texels");
-    program->combineFunction = uniform("combineFunction");
-    program->combineFactor = uniform("combineFactor");
-    program->combineLocal = uniform("combineLocal");
-    program->combineOther = uniform("combineOther");
-    program->combineInvert = uniform("combineInvert");
-    program->chromakeyOn = uniform("chromakeyOn");
-    program->chromakey = uniform("chromakey");
-    program->texelSteps = uniform("texelSteps");
+    program->id = program->general.id;
 
     gl::GenVertexArrays(1, &program->vertexArray);
     gl::BindVertexArray(program->vertexArray);
@@ -140,7 +211,10 @@ bool BuildBoardProgram(BoardProgram* program)
 void ReleaseBoardProgram(BoardProgram* program)
 {
     if (program->id) {
-        gl::DeleteProgram(program->id);
+        gl::DeleteProgram(program->general.id);
+        for (const auto& [key, shader] : program->fixed)
+            if (shader.id)
+                gl::DeleteProgram(shader.id);
         gl::DeleteVertexArrays(1, &program->vertexArray);
         CloseStream(&program->vertices);
         CloseStream(&program->indices);
@@ -149,7 +223,7 @@ void ReleaseBoardProgram(BoardProgram* program)
     *program = BoardProgram{};
 }
 
-void ApplyBoardState(const BoardProgram& program, const RenderTarget& target, const BoardState& s,
+void ApplyBoardState(BoardProgram& program, const RenderTarget& target, const BoardState& s,
                      const BoardTexture& texture)
 {
     if (s.depthMode == GR_DEPTHBUFFER_WBUFFER && target.depthBuffer) {
@@ -172,22 +246,24 @@ void ApplyBoardState(const BoardProgram& program, const RenderTarget& target, co
     gl::Enable(GL_SCISSOR_TEST);
     gl::Scissor(s.clipMinX, s.clipMinY, std::max(0, s.clipMaxX - s.clipMinX + 1), std::max(0, s.clipMaxY - s.clipMinY + 1));
 
-    gl::UseProgram(program.id);
-    gl::Uniform2f(program.targetSize, static_cast<float>(target.target->width),
+    const BoardShader& shader = ShaderFor(program, s, texture.name != 0);
+    gl::UseProgram(shader.id);
+    gl::Uniform2f(shader.targetSize, static_cast<float>(target.target->width),
                   static_cast<float>(target.target->height));
-    gl::Uniform1i(program.combineFunction, s.combineFunction);
-    gl::Uniform1i(program.combineFactor, s.combineFactor);
-    gl::Uniform1i(program.combineLocal, s.combineLocal);
-    gl::Uniform1i(program.combineOther, s.combineOther);
-    gl::Uniform1i(program.combineInvert, s.combineInvert ? 1 : 0);
-    gl::Uniform1i(program.textured, texture.name ? 1 : 0);
-    gl::Uniform1i(program.chromakeyOn, s.chromakeyMode == GR_CHROMAKEY_ENABLE ? 1 : 0);
-    gl::Uniform1i(program.texels, 0);
+    // A built-in combination has none of these (location -1): GL passes them over.
+    gl::Uniform1i(shader.combineFunction, s.combineFunction);
+    gl::Uniform1i(shader.combineFactor, s.combineFactor);
+    gl::Uniform1i(shader.combineLocal, s.combineLocal);
+    gl::Uniform1i(shader.combineOther, s.combineOther);
+    gl::Uniform1i(shader.combineInvert, s.combineInvert ? 1 : 0);
+    gl::Uniform1i(shader.textured, texture.name ? 1 : 0);
+    gl::Uniform1i(shader.chromakeyOn, s.chromakeyMode == GR_CHROMAKEY_ENABLE ? 1 : 0);
+    gl::Uniform1i(shader.texels, 0);
     if (texture.name) {
         // Coordinates run to 256 across the larger side at every level of detail.
-        gl::Uniform2f(program.texelScale, static_cast<float>(texture.side) / (256.0f * static_cast<float>(texture.width)),
+        gl::Uniform2f(shader.texelScale, static_cast<float>(texture.side) / (256.0f * static_cast<float>(texture.width)),
                       static_cast<float>(texture.side) / (256.0f * static_cast<float>(texture.height)));
-        SetChromakey(program, s.chromakeyValue, texture.format);
+        SetChromakey(shader, s.chromakeyValue, texture.format);
     }
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, texture.name);

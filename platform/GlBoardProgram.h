@@ -1,8 +1,9 @@
 #pragma once
-// The one shader program the board draws with: its combine unit (colour
+// The shader programs the board draws with: its combine unit (colour
 // combine of iterated colour, constant colour and texel), the texture unit
 // with its texel-sized coordinates, the chroma key, and w as depth.
 #include <cstdint>
+#include <map>
 
 #include "platform/GlRasterState.h"
 #include "platform/GlRenderTarget.h"
@@ -21,13 +22,26 @@ struct BoardVertex {
     std::uint32_t constantColour;  // 0xAARRGGBB
 };
 
-struct BoardProgram {
+// One linked program of the board's shaders and its uniforms' locations
+// (-1 for those it does not have).
+struct BoardShader {
     unsigned id = 0;
-    unsigned vertexArray = 0, sampler = 0;
-    VertexStream vertices, indices;  // the buffers the vertex array reads, streamed into by every draw
     int targetSize = -1, textured = -1, texelScale = -1, texels = -1;
     int combineFunction = -1, combineFactor = -1, combineLocal = -1, combineOther = -1, combineInvert = -1;
     int chromakeyOn = -1, chromakey = -1, texelSteps = -1;
+};
+
+// The general program takes the combine unit's settings as uniforms; a
+// program built for one combination (whether it reads a texel, uses the chroma
+// key, and the colour combine's five values) has them built in, which a
+// software driver draws much faster than the branches on uniforms. The
+// programs for combinations are built when first drawn with.
+struct BoardProgram {
+    unsigned id = 0;  // the general program's: non-zero once built
+    BoardShader general;
+    std::map<std::uint32_t, BoardShader> fixed;
+    unsigned vertexArray = 0, sampler = 0;
+    VertexStream vertices, indices;  // the buffers the vertex array reads, streamed into by every draw
 };
 
 // Compiles and links the program in the current context and lays out
@@ -45,7 +59,7 @@ struct BoardTexture {
 };
 
 // Sets the context for drawing into the bound target with the board's state.
-void ApplyBoardState(const BoardProgram& program, const RenderTarget& target, const BoardState& state,
+void ApplyBoardState(BoardProgram& program, const RenderTarget& target, const BoardState& state,
                      const BoardTexture& texture);
 
 // The winding a board cull mode leaves out.
