@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "platform/GlContext.h"
 #include "platform/SurfaceImpl.h"
@@ -25,62 +24,45 @@ Uint32 SdlFormatOf(const PixelFormat& f)
     return SDL_MasksToPixelFormatEnum(16, f.redMask, f.greenMask, f.blueMask, 0);
 }
 
-// Every 16-bit pixel of one layout as a pixel of a 32-bit desktop layout,
-// each channel widened as the OpenGL path widens it (c * 255 / max, rounded),
-// so that both paths show the same colours. One look-up a pixel is several
+// One row of 5:5:5 or 5:6:5 pixels as 8:8:8 ones at bits 16, 8 and 0, the
+// layout of the usual desktops, each channel widened as the OpenGL path widens
+// it (c * 255 / max, rounded: for five bits (c * 527 + 23) >> 6, for six
+// (c * 259 + 33) >> 6, exact for every c), so that both paths show the same
+// colours. In 16-bit steps, which the compiler turns into vector code: many
 // times faster than SDL's general conversion between these layouts.
-class WideningTable {
-public:
-    const std::uint32_t* For(const PixelFormat& from, const SDL_PixelFormat* to)
-    {
-        if (to->BytesPerPixel != 4)
-            return nullptr;
-        const std::uint32_t key[6] = {from.redMask, from.greenMask, from.blueMask, to->Rmask, to->Gmask, to->Bmask};
-        if (std::memcmp(key, key_, sizeof(key)) != 0 || table_.empty()) {
-            std::memcpy(key_, key, sizeof(key));
-            table_.resize(65536);
-            for (std::uint32_t p = 0; p < 65536; ++p)
-                table_[p] = Widen(p, from.redMask, to->Rmask) | Widen(p, from.greenMask, to->Gmask) |
-                            Widen(p, from.blueMask, to->Bmask);
-        }
-        return table_.data();
+template <int GreenBits>
+void WidenRow(const std::uint16_t* in, std::uint32_t* out, int count)
+{
+    for (int x = 0; x < count; ++x) {
+        const std::uint16_t pixel = in[x];
+        const auto red = static_cast<std::uint16_t>((pixel >> (5 + GreenBits)) & 31);
+        const auto green = static_cast<std::uint16_t>((pixel >> 5) & ((1 << GreenBits) - 1));
+        const auto blue = static_cast<std::uint16_t>(pixel & 31);
+        const auto r = static_cast<std::uint16_t>((red * 527 + 23) >> 6);
+        const auto g = static_cast<std::uint16_t>(GreenBits == 6 ? (green * 259 + 33) >> 6 : (green * 527 + 23) >> 6);
+        const auto b = static_cast<std::uint16_t>((blue * 527 + 23) >> 6);
+        out[x] = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
     }
-
-private:
-    static std::uint32_t Widen(std::uint32_t pixel, std::uint32_t fromMask, std::uint32_t toMask)
-    {
-        if (!fromMask || !toMask)
-            return 0;
-        const int fromShift = __builtin_ctz(fromMask), toShift = __builtin_ctz(toMask);
-        const std::uint32_t fromMax = fromMask >> fromShift, toMax = toMask >> toShift;
-        const std::uint32_t value = (pixel & fromMask) >> fromShift;
-        return ((value * toMax + fromMax / 2) / fromMax) << toShift;
-    }
-
-    std::uint32_t key_[6] = {};
-    std::vector<std::uint32_t> table_;
-};
-
-WideningTable widening;
+}
 
 bool Convert(Surface* frame, SDL_Surface* target, std::uint8_t* destination, Uint32 format)
 {
-    if (frame->buffer.gpuNewer) {
-        // The driver writes 32-bit B, G, R, x: the layout of these desktops.
-        const bool bgrx = target->format->BytesPerPixel == 4 && target->format->Rmask == 0xFF0000 &&
-                          target->format->Gmask == 0xFF00 && target->format->Bmask == 0xFF;
-        return bgrx && ReadGpuFrame(frame, destination, target->pitch);
-    }
+    const SDL_PixelFormat* to = target->format;
+    // 32-bit B, G, R, x in memory: what the driver reads out, and the usual desktops.
+    const bool usualDesktop = to->BytesPerPixel == 4 && to->Rmask == 0xFF0000 && to->Gmask == 0xFF00 && to->Bmask == 0xFF;
+    if (frame->buffer.gpuNewer)
+        return usualDesktop && ReadGpuFrame(frame, destination, target->pitch);
     const auto* source = reinterpret_cast<const std::uint16_t*>(frame->buffer.pixels.get());
-    if (const std::uint32_t* table = widening.For(frame->format, target->format)) {
+    const bool is555 = format == SDL_PIXELFORMAT_RGB555, is565 = format == SDL_PIXELFORMAT_RGB565;
+    if (usualDesktop && (is555 || is565)) {
         for (int y = 0; y < frame->height; ++y) {
             const std::uint16_t* in = source + static_cast<std::size_t>(y) * frame->width;
             auto* out = reinterpret_cast<std::uint32_t*>(destination + static_cast<std::size_t>(y) * target->pitch);
-            for (int x = 0; x < frame->width; ++x)
-                out[x] = table[in[x]];
+            is565 ? WidenRow<6>(in, out, frame->width) : WidenRow<5>(in, out, frame->width);
         }
         return true;
     }
+    // Any other desktop: SDL's conversion (it widens by repeating the top bits).
     return SDL_ConvertPixels(frame->width, frame->height, format, source, frame->width * 2, target->format->format,
                              destination, target->pitch) == 0;
 }

@@ -2,7 +2,6 @@
 // (the window's own image), scaled where the desktop is larger (OpenGL), in
 // both 16-bit layouts, drawn in memory or on the GPU, always with black bars
 // around it. Each test runs on an X server of its own of the size it needs.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -104,9 +103,8 @@ TEST_P(FlipOnDesktop, AFlipShowsTheFrameWithItsColoursWidenedAndBlackBars)
         }
     EXPECT_EQ(litOutside, 0);
 
-    // The toolkit lets go of the server before the server ends with the test.
+    // The toolkit lets go of the window before the server ends with the test.
     kelVideo.Restore();
-    SDL_Quit();
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, FlipOnDesktop,
