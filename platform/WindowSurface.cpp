@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/GlContext.h"
 #include "platform/SurfaceImpl.h"
 
@@ -28,20 +32,36 @@ Uint32 SdlFormatOf(const PixelFormat& f)
 // layout of the usual desktops, each channel widened as the OpenGL path widens
 // it (c * 255 / max, rounded: for five bits (c * 527 + 23) >> 6, for six
 // (c * 259 + 33) >> 6, exact for every c), so that both paths show the same
-// colours. In 16-bit steps, which the compiler turns into vector code: many
-// times faster than SDL's general conversion between these layouts.
+// colours. Eight pixels at a time in 16-bit lanes: many times faster than
+// SDL's general conversion between these layouts.
 template <int GreenBits>
 void WidenRow(const std::uint16_t* in, std::uint32_t* out, int count)
 {
-    for (int x = 0; x < count; ++x) {
-        const std::uint16_t pixel = in[x];
-        const auto red = static_cast<std::uint16_t>((pixel >> (5 + GreenBits)) & 31);
-        const auto green = static_cast<std::uint16_t>((pixel >> 5) & ((1 << GreenBits) - 1));
-        const auto blue = static_cast<std::uint16_t>(pixel & 31);
-        const auto r = static_cast<std::uint16_t>((red * 527 + 23) >> 6);
-        const auto g = static_cast<std::uint16_t>(GreenBits == 6 ? (green * 259 + 33) >> 6 : (green * 527 + 23) >> 6);
-        const auto b = static_cast<std::uint16_t>((blue * 527 + 23) >> 6);
-        out[x] = std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
+    constexpr int greenMultiplier = GreenBits == 6 ? 259 : 527, greenBias = GreenBits == 6 ? 33 : 23;
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i five = _mm_set1_epi16(31), green = _mm_set1_epi16((1 << GreenBits) - 1);
+    const __m128i multiplier = _mm_set1_epi16(527), bias = _mm_set1_epi16(23);
+    const __m128i greenMul = _mm_set1_epi16(greenMultiplier), greenAdd = _mm_set1_epi16(greenBias);
+    for (; x + 8 <= count; x += 8) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+        const __m128i r = _mm_and_si128(_mm_srli_epi16(pixels, 5 + GreenBits), five);
+        const __m128i g = _mm_and_si128(_mm_srli_epi16(pixels, 5), green);
+        const __m128i b = _mm_and_si128(pixels, five);
+        const __m128i r8 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(r, multiplier), bias), 6);
+        const __m128i g8 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(g, greenMul), greenAdd), 6);
+        const __m128i b8 = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(b, multiplier), bias), 6);
+        const __m128i low = _mm_or_si128(_mm_slli_epi16(g8, 8), b8);  // G, B of each pixel
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_unpacklo_epi16(low, r8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), _mm_unpackhi_epi16(low, r8));
+    }
+#endif
+    for (; x < count; ++x) {
+        const unsigned pixel = in[x];
+        const unsigned r = ((pixel >> (5 + GreenBits) & 31) * 527 + 23) >> 6;
+        const unsigned g = ((pixel >> 5 & ((1u << GreenBits) - 1)) * greenMultiplier + greenBias) >> 6;
+        const unsigned b = ((pixel & 31) * 527 + 23) >> 6;
+        out[x] = r << 16 | g << 8 | b;
     }
 }
 
