@@ -33,7 +33,10 @@ bool EnsureGpuObjects(Surface* s)
     // A 16-bit surface is opaque, whatever its unused bit or the alpha that
     // drawing left in the texture.
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Described as B, G, R, A bytes: a driver that picks its storage by what
+    // it is given keeps it in the order in which a frame is read out for a
+    // desktop, which then is a plain copy.
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
     gl::GenFramebuffers(1, &b.framebuffer);
     gl::BindFramebuffer(GL_FRAMEBUFFER, b.framebuffer);
     gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.texture, 0);
