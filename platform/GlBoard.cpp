@@ -4,7 +4,6 @@
 // its texture memory (GlBoardTextures), and sends the vertices of draws that
 // share every setting in one draw.
 #include <initializer_list>
-#include <vector>
 
 #include "platform/GlBoardFrameLock.h"
 #include "platform/GlBoardProgram.h"
@@ -309,7 +308,9 @@ public:
     }
     void guDrawTriangleWithClip(const GrVertex* a, const GrVertex* b, const GrVertex* c) override
     {
-        if (a && b && c && !gl3d::CulledOnScreen(gl3d::CulledWinding(state_.cullMode), a->x, a->y, b->x, b->y, c->x, c->y))
+        if (!a || !b || !c)
+            return;
+        if (!gl3d::CulledOnScreen(gl3d::CulledWinding(state_.cullMode), a->x, a->y, b->x, b->y, c->x, c->y))
             Add(GL_TRIANGLES, {a, b, c});
     }
 
@@ -370,7 +371,7 @@ private:
         for (const GrVertex* v : corners) {
             const GrTmuVertex& t = v->tmuvtx[0];
             batch_.Put(BoardVertex{v->x, v->y, v->oow, v->r, v->g, v->b, v->a, t.sow, t.tow, t.oow,
-                                         state_.constantColour});
+                                   state_.constantColour});
         }
     }
 

@@ -90,7 +90,6 @@ std::string Defines()
     return text;
 }
 
-
 // The key colour (0x00RRGGBB) as a texel of the format holds it, each
 // channel cut to its bits as pictures are.
 void SetChromakey(const BoardShader& shader, std::uint32_t key, int format)
@@ -102,7 +101,7 @@ void SetChromakey(const BoardShader& shader, std::uint32_t key, int format)
 }
 
 // The program's shaders with `fixed` (a combination's #defines, or nothing
-// for the general one) after the board's values; 0 when they do not build.
+// for the general one) after the board's values; false when they do not build.
 bool BuildShader(const std::string& fixed, BoardShader* shader)
 {
     const std::string defines = Defines() + fixed;

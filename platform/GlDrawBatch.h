@@ -3,7 +3,6 @@
 // draw: the result is the same as one draw per call, and the driver's cost
 // per call goes. Equal vertices are sent once and drawn by index.
 #include <cstdint>
-#include <vector>
 
 #include "platform/Device3DTypes.h"
 #include "platform/GlDrawProgram.h"

@@ -15,15 +15,6 @@ void CullScreenWinding(ScreenWinding dropped)
     gl::CullFace(dropped == ScreenWinding::Clockwise ? GL_FRONT : GL_BACK);
 }
 
-void DrawStreamed(unsigned vertexArray, VertexStream* stream, const void* vertices, std::size_t stride,
-                  std::size_t count, GLenum mode)
-{
-    gl::BindVertexArray(vertexArray);
-    const int first = StreamVertices(stream, vertices, stride, count);
-    gl::DrawArrays(mode, first, static_cast<GLsizei>(count));
-    RestoreContextDefaults();
-}
-
 void DrawStreamedIndexed(unsigned vertexArray, VertexStream* vertexStream, VertexStream* indexStream,
                          const void* vertices, std::size_t stride, std::size_t vertexCount,
                          const std::uint32_t* indices, std::size_t indexCount, GLenum mode)
@@ -33,9 +24,9 @@ void DrawStreamedIndexed(unsigned vertexArray, VertexStream* vertexStream, Verte
     const int firstIndex = StreamVertices(indexStream, indices, sizeof(std::uint32_t), indexCount);
     // The vertex array keeps its index buffer: bound while it is.
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexStream->buffer);
+    const auto indexOffset = static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t);
     gl::DrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
-                               reinterpret_cast<const void*>(static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t)),
-                               firstVertex);
+                               reinterpret_cast<const void*>(indexOffset), firstVertex);
     RestoreContextDefaults();
 }
 

@@ -27,14 +27,9 @@ inline bool CulledOnScreen(ScreenWinding dropped, float ax, float ay, float bx, 
     return dropped == ScreenWinding::Clockwise ? area > 0 : area < 0;
 }
 
-// Streams `count` vertices of `stride` bytes into the buffer the program's
-// vertex array reads, draws them in `mode` into the bound target, and leaves
-// the context's defaults behind.
-void DrawStreamed(unsigned vertexArray, VertexStream* stream, const void* vertices, std::size_t stride,
-                  std::size_t count, GLenum mode);
-
-// The same for vertices drawn by index: `indices` (into `vertices`) are
-// streamed through their own buffer.
+// Streams the distinct vertices (`stride` bytes each) into the buffer the
+// program's vertex array reads and the indices into theirs, draws them in
+// `mode` into the bound target, and leaves the context's defaults behind.
 void DrawStreamedIndexed(unsigned vertexArray, VertexStream* vertexStream, VertexStream* indexStream,
                          const void* vertices, std::size_t stride, std::size_t vertexCount,
                          const std::uint32_t* indices, std::size_t indexCount, GLenum mode);
