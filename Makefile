@@ -85,12 +85,15 @@ fuzz: deps
 	  ./$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 corpus/$$name ../tests/fuzz/corpus/$$name || exit 1; \
 	done
 
-# The music tests under ThreadSanitizer: the mixer thread against the main thread.
+# Under ThreadSanitizer: the music tests (the mixer thread against the main
+# thread) and the software renderer drawing one operation on two threads.
 tsan: deps
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
-	cmake --build build-tsan --target test_sound test_kelmusic -j $(JOBS)
+	cmake --build build-tsan --target test_sound test_kelmusic test_software_renderer -j $(JOBS)
 	cd build-tsan/tests/tools/music && SDL_AUDIODRIVER=dummy ./test_sound && SDL_AUDIODRIVER=dummy ./test_kelmusic
+	cd build-tsan/tests/engine/render/software && for t in 'Rasterizers.AnOperationShared*' 'StandardSceneFrame.*'; do \
+	  ./test_software_renderer --gtest_filter="$$t" || exit 1; done
 
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz build-tsan

@@ -61,100 +61,137 @@ void Fill(const FillContext& context, const SoftwareRenderer& r, const Face* fac
     WalkTriangle(context.frame, corners, rule);
 }
 
-// Calls fill(context) with the context of the operation holding the back
-// buffer, or with one made now for a fill called on its own.
-template <class FillCall>
-void WithContext(const SoftwareRenderer& r, FillCall fill)
-{
-    if (r.heldContext) {
-        fill(*r.heldContext);
-        return;
-    }
-    FillContext context;
-    if (MakeFillContext(r, &context))
-        fill(context);
-}
-
 // The rule built for constant masks when the display has one of its two
 // usual layouts, else for the masks it reports.
 template <Carries C, template <class> class Rule, class... Extra>
-void FillWith(SoftwareRenderer& r, const Face* face, Extra... extra)
+void FillWith(const FillContext& context, const SoftwareRenderer& r, const Face* face, Extra... extra)
 {
-    WithContext(r, [&](const FillContext& context) {
-        switch (context.maskKind) {
-        case MaskKind::Rgb555: Fill<C>(context, r, face, Rule<Rgb555Masks>{Rgb555Masks{}, extra...}); break;
-        case MaskKind::Rgb565: Fill<C>(context, r, face, Rule<Rgb565Masks>{Rgb565Masks{}, extra...}); break;
-        case MaskKind::Reported: Fill<C>(context, r, face, Rule<ChannelMasks>{context.masks, extra...}); break;
-        }
-    });
+    switch (context.maskKind) {
+    case MaskKind::Rgb555: Fill<C>(context, r, face, Rule<Rgb555Masks>{Rgb555Masks{}, extra...}); break;
+    case MaskKind::Rgb565: Fill<C>(context, r, face, Rule<Rgb565Masks>{Rgb565Masks{}, extra...}); break;
+    case MaskKind::Reported: Fill<C>(context, r, face, Rule<ChannelMasks>{context.masks, extra...}); break;
+    }
 }
 
 // The textured rules, built for constant masks and a constant 128 x 128
 // picture in the usual cases, else for what the display and renderer report.
 // Faces whose texture is not loaded are left out.
 template <Carries C, template <class, class> class Rule, class... Extra>
-void FillTexturedWith(SoftwareRenderer& r, const Face* face, Extra... extra)
+void FillTexturedWith(const FillContext& context, const SoftwareRenderer& r, const Face* face, Extra... extra)
 {
     const std::uint16_t* texels = r.TexelsOf(face);
     if (!texels)
         return;
-    WithContext(r, [&](const FillContext& context) {
-        const MaskKind kind = context.texture128 ? context.maskKind : MaskKind::Reported;
-        switch (kind) {
-        case MaskKind::Rgb555:
-            Fill<C>(context, r, face, Rule<Rgb555Masks, Texture128>{Rgb555Masks{}, Texture128{texels, {}}, extra...});
-            break;
-        case MaskKind::Rgb565:
-            Fill<C>(context, r, face, Rule<Rgb565Masks, Texture128>{Rgb565Masks{}, Texture128{texels, {}}, extra...});
-            break;
-        case MaskKind::Reported:
-            Fill<C>(context, r, face, Rule<ChannelMasks, Texture>{context.masks, Texture{texels, context.layout}, extra...});
-            break;
-        }
-    });
+    const MaskKind kind = context.texture128 ? context.maskKind : MaskKind::Reported;
+    switch (kind) {
+    case MaskKind::Rgb555:
+        Fill<C>(context, r, face, Rule<Rgb555Masks, Texture128>{Rgb555Masks{}, Texture128{texels, {}}, extra...});
+        break;
+    case MaskKind::Rgb565:
+        Fill<C>(context, r, face, Rule<Rgb565Masks, Texture128>{Rgb565Masks{}, Texture128{texels, {}}, extra...});
+        break;
+    case MaskKind::Reported:
+        Fill<C>(context, r, face, Rule<ChannelMasks, Texture>{context.masks, Texture{texels, context.layout}, extra...});
+        break;
+    }
 }
 
 }  // namespace
 
-void SoftwareRenderer::FillFlat(Face* face, unsigned colour)
+void SoftwareRenderer::FillFlat(const FillContext& context, Face* face, unsigned colour) const
 {
-    WithContext(*this, [&](const FillContext& context) {
-        Fill<Carries::Depth>(context, *this, face, FlatRule{static_cast<std::uint16_t>(colour)});
-    });
+    Fill<Carries::Depth>(context, *this, face, FlatRule{static_cast<std::uint16_t>(colour)});
 }
 
-void SoftwareRenderer::FillGouraud(Face* face) { FillWith<Carries::Colour, GouraudRule>(*this, face); }
+void SoftwareRenderer::FillGouraud(const FillContext& context, Face* face) const
+{
+    FillWith<Carries::Colour, GouraudRule>(context, *this, face);
+}
+
+void SoftwareRenderer::FillTextured(const FillContext& context, Face* face, unsigned colour) const
+{
+    FillTexturedWith<Carries::Texture, TexturedRule>(context, *this, face, static_cast<int>(colour & 0xFFFF));
+}
+
+void SoftwareRenderer::FillTexturedGouraud(const FillContext& context, Face* face) const
+{
+    FillTexturedWith<Carries::TextureColour, TexturedGouraudRule>(context, *this, face);
+}
+
+void SoftwareRenderer::AddFlat(const FillContext& context, Face* face, unsigned colour) const
+{
+    FillWith<Carries::Depth, AddFlatRule>(context, *this, face, static_cast<int>(colour & 0xFFFF));
+}
+
+void SoftwareRenderer::AddGouraud(const FillContext& context, Face* face) const
+{
+    FillWith<Carries::Colour, AddGouraudRule>(context, *this, face);
+}
+
+void SoftwareRenderer::AddTextured(const FillContext& context, Face* face, unsigned colour) const
+{
+    FillTexturedWith<Carries::Texture, AddTexturedRule>(context, *this, face, static_cast<int>(colour & 0xFFFF));
+}
+
+void SoftwareRenderer::AddTexturedGouraud(const FillContext& context, Face* face) const
+{
+    FillTexturedWith<Carries::TextureColour, AddTexturedGouraudRule>(context, *this, face);
+}
+
+// Called on their own, the fills work out the frame's view for themselves
+// unless an operation holding the back buffer has it already.
+template <class FillCall>
+void SoftwareRenderer::WithContext(FillCall fill)
+{
+    if (heldContext) {
+        fill(*heldContext);
+        return;
+    }
+    FillContext context;
+    if (MakeFillContext(*this, &context))
+        fill(context);
+}
+
+void SoftwareRenderer::FillFlat(Face* face, unsigned colour)
+{
+    WithContext([&](const FillContext& context) { FillFlat(context, face, colour); });
+}
+
+void SoftwareRenderer::FillGouraud(Face* face)
+{
+    WithContext([&](const FillContext& context) { FillGouraud(context, face); });
+}
 
 void SoftwareRenderer::FillTextured(Face* face, unsigned colour)
 {
-    FillTexturedWith<Carries::Texture, TexturedRule>(*this, face, static_cast<int>(colour & 0xFFFF));
+    WithContext([&](const FillContext& context) { FillTextured(context, face, colour); });
 }
 
 void SoftwareRenderer::FillTexturedGouraud(Face* face)
 {
-    FillTexturedWith<Carries::TextureColour, TexturedGouraudRule>(*this, face);
+    WithContext([&](const FillContext& context) { FillTexturedGouraud(context, face); });
 }
 
 void SoftwareRenderer::AddFlat(Face* face, unsigned colour)
 {
     additiveMarksUsed = 1;
-    FillWith<Carries::Depth, AddFlatRule>(*this, face, static_cast<int>(colour & 0xFFFF));
+    WithContext([&](const FillContext& context) { AddFlat(context, face, colour); });
 }
 
 void SoftwareRenderer::AddGouraud(Face* face)
 {
     additiveMarksUsed = 1;
-    FillWith<Carries::Colour, AddGouraudRule>(*this, face);
+    WithContext([&](const FillContext& context) { AddGouraud(context, face); });
 }
 
 void SoftwareRenderer::AddTextured(Face* face, unsigned colour)
 {
     additiveMarksUsed = 1;
-    FillTexturedWith<Carries::Texture, AddTexturedRule>(*this, face, static_cast<int>(colour & 0xFFFF));
+    WithContext([&](const FillContext& context) { AddTextured(context, face, colour); });
 }
 
 void SoftwareRenderer::AddTexturedGouraud(Face* face)
 {
     additiveMarksUsed = 1;
-    FillTexturedWith<Carries::TextureColour, AddTexturedGouraudRule>(*this, face);
+    WithContext([&](const FillContext& context) { AddTexturedGouraud(context, face); });
 }

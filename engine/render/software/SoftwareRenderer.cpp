@@ -1,5 +1,6 @@
 #include "engine/render/software/SoftwareRenderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -8,6 +9,7 @@
 #include "engine/math/Truncate.h"
 #include "engine/render/software/BackBufferHold.h"
 #include "engine/render/software/FrameAccess.h"
+#include "engine/render/software/HelperThread.h"
 #include "engine/scene/Lights.h"
 #include "engine/scene/Mesh.h"
 #include "engine/world/Shading.h"
@@ -22,6 +24,10 @@ constexpr int TEXTURE_SHIFT = 7;
 constexpr int DEFAULT_FAR_Z = 4000;
 // Every byte of both depth planes starts as this: about 3855 units in 16.16.
 constexpr int DEPTH_CLEAR_BYTE = 0x0F;
+// Operations with fewer faces are drawn by one thread: waking the second
+// costs more than it saves. Rows are shared out in stripes of 1 << shift.
+constexpr int MIN_SHARED_FACES = 256;
+constexpr int STRIPE_SHIFT = 4;
 
 std::size_t PlaneEntries()
 {
@@ -31,6 +37,8 @@ std::size_t PlaneEntries()
 }
 
 }  // namespace
+
+SoftwareRenderer::SoftwareRenderer() = default;
 
 SoftwareRenderer::~SoftwareRenderer()
 {
@@ -94,54 +102,90 @@ int SoftwareRenderer::LoadTexture(const char* name)
 
 bool SoftwareRenderer::Accepts(const Face* face, unsigned flags, int oneSided) const
 {
-    return InView(face) && !TurnedAway(face, flags, oneSided);
+    // The face's own normal first: half of a closed mesh goes without its
+    // corners being read.
+    return !TurnedAway(face, flags, oneSided) && InView(face);
 }
 
-void SoftwareRenderer::FillUntextured(Face* face, LightSet* lights, unsigned flags, int oneSided)
+bool SoftwareRenderer::MayMeetRows(const Face* face, const software::RowStripes& rows) const
 {
-    if (ColourSourceOf(flags) == ColourSource::VertexLit) {
-        additiveMode ? AddGouraud(face) : FillGouraud(face);
-    } else {
-        const unsigned colour = FaceColour(face, lights, flags, oneSided);
-        additiveMode ? AddFlat(face, colour) : FillFlat(face, colour);
-    }
+    if (!rows.Striped())
+        return true;
+    const int y0 = ToScreen(face->a->sy, centreY), y1 = ToScreen(face->b->sy, centreY),
+              y2 = ToScreen(face->c->sy, centreY);
+    return rows.MayOwnSomeOf(std::min({y0, y1, y2}), std::max({y0, y1, y2}));
 }
 
 void SoftwareRenderer::DrawSolid(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided)
 {
-    BackBufferHold hold(*this);
-    for (int i = 0; i < count; ++i)
-        if (Accepts(faces[i], flags, oneSided))
-            FillUntextured(faces[i], lights, flags, oneSided);
+    DrawFaces(faces, count, lights, flags, oneSided, false);
 }
 
 void SoftwareRenderer::DrawTextured(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided)
 {
+    DrawFaces(faces, count, lights, flags, oneSided, true);
+}
+
+void SoftwareRenderer::DrawFaces(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided,
+                                 bool textured)
+{
     BackBufferHold hold(*this);
-    for (int i = 0; i < count; ++i) {
-        Face* face = faces[i];
-        if (!Accepts(face, flags, oneSided))
-            continue;
-        // A face naming no loaded picture is filled as DrawSolid would fill it.
-        if (!TexelsOf(face)) {
-            FillUntextured(face, lights, flags, oneSided);
-            continue;
-        }
-        switch (ColourSourceOf(flags)) {
-        case ColourSource::FaceLit: {
-            const unsigned colour = FaceLitColour(face, lights, oneSided);
-            additiveMode ? AddTextured(face, colour) : FillTextured(face, colour);
-            break;
-        }
-        case ColourSource::VertexLit:
-            additiveMode ? AddTexturedGouraud(face) : FillTexturedGouraud(face);
-            break;
-        case ColourSource::FaceBase:
-            // The picture as it is: no colour is added to its texels.
-            additiveMode ? AddTextured(face, 0) : FillTextured(face, 0);
-            break;
-        }
+    if (!heldContext || count <= 0)
+        return;
+    const ColourSource source = ColourSourceOf(flags);
+    // Flat lighting writes the lit colour into the face: it is worked out
+    // here, once, before two threads may read the faces.
+    if (source == ColourSource::FaceLit) {
+        faceColours.resize(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i)
+            if (Accepts(faces[i], flags, oneSided))
+                faceColours[static_cast<std::size_t>(i)] = FaceLitColour(faces[i], lights, oneSided);
     }
+    if (additiveMode)
+        additiveMarksUsed = 1;
+    auto drawRows = [&](const software::FillContext& context) {
+        for (int i = 0; i < count; ++i) {
+            Face* face = faces[i];
+            if (!Accepts(face, flags, oneSided) || !MayMeetRows(face, context.frame.rows))
+                continue;
+            const unsigned colour = source == ColourSource::FaceLit ? faceColours[static_cast<std::size_t>(i)]
+                                    : source == ColourSource::FaceBase ? FaceBaseColour(face)
+                                                                       : 0;
+            DrawFace(context, face, source, textured, colour);
+        }
+    };
+    if (count < MIN_SHARED_FACES || !software::HelperThread::Useful()) {
+        drawRows(*heldContext);
+        return;
+    }
+    // Two threads, each drawing every face into every other stripe of rows:
+    // every pixel still sees the faces in list order.
+    if (!helper)
+        helper = std::make_unique<software::HelperThread>();
+    software::FillContext stripes[2] = {*heldContext, *heldContext};
+    for (int part = 0; part < 2; ++part)
+        stripes[part].frame.rows = software::RowStripes{STRIPE_SHIFT, part};
+    helper->Run([&](int part) { drawRows(stripes[part]); });
+}
+
+void SoftwareRenderer::DrawFace(const software::FillContext& context, Face* face, ColourSource source, bool textured,
+                                unsigned colour) const
+{
+    const bool vertexLit = source == ColourSource::VertexLit;
+    if (textured && TexelsOf(face)) {
+        // FaceBase: the picture as it is, no colour added to its texels.
+        const unsigned added = source == ColourSource::FaceBase ? 0 : colour;
+        if (vertexLit)
+            additiveMode ? AddTexturedGouraud(context, face) : FillTexturedGouraud(context, face);
+        else
+            additiveMode ? AddTextured(context, face, added) : FillTextured(context, face, added);
+        return;
+    }
+    // Untextured faces, and textured ones naming no loaded picture.
+    if (vertexLit)
+        additiveMode ? AddGouraud(context, face) : FillGouraud(context, face);
+    else
+        additiveMode ? AddFlat(context, face, colour) : FillFlat(context, face, colour);
 }
 
 void SoftwareRenderer::DrawWireframe(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided)

@@ -1,10 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/render/common/BackEnd.h"
 
 namespace software {
 struct FillContext;
+struct RowStripes;
+class HelperThread;
 }
 
 // One loaded texture: its surface, that surface's memory (128 x 128 pixels of
@@ -32,7 +36,7 @@ public:
     // back buffer; fills called on their own work it out each time.
     const software::FillContext* heldContext = nullptr;
 
-    SoftwareRenderer() = default;
+    SoftwareRenderer();
     ~SoftwareRenderer();
     SoftwareRenderer(const SoftwareRenderer&) = delete;
     SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
@@ -77,9 +81,28 @@ public:
     }
 
 private:
+    // The fills into a given view of the frame: the whole of it, or the rows
+    // one of two threads draws. They change nothing but the frame.
+    void FillFlat(const software::FillContext& context, Face* face, unsigned colour) const;
+    void FillGouraud(const software::FillContext& context, Face* face) const;
+    void FillTextured(const software::FillContext& context, Face* face, unsigned colour) const;
+    void FillTexturedGouraud(const software::FillContext& context, Face* face) const;
+    void AddFlat(const software::FillContext& context, Face* face, unsigned colour) const;
+    void AddGouraud(const software::FillContext& context, Face* face) const;
+    void AddTextured(const software::FillContext& context, Face* face, unsigned colour) const;
+    void AddTexturedGouraud(const software::FillContext& context, Face* face) const;
+    template <class FillCall>
+    void WithContext(FillCall fill);
+
     bool Accepts(const Face* face, unsigned flags, int oneSided) const;
-    // Untextured fill of one accepted face, by its colour source.
-    void FillUntextured(Face* face, LightSet* lights, unsigned flags, int oneSided);
+    // False when the face lies wholly in rows the given walk leaves to another.
+    bool MayMeetRows(const Face* face, const software::RowStripes& rows) const;
+    // DrawSolid and DrawTextured: the accepted faces filled in list order.
+    void DrawFaces(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided, bool textured);
+    // One accepted face by its colour source; `colour` is its face colour
+    // where the source gives one.
+    void DrawFace(const software::FillContext& context, Face* face, ColourSource source, bool textured,
+                  unsigned colour) const;
     template <class Plot>
     void WalkLine(Vertex* a, Vertex* b, Plot plot);
 
@@ -87,5 +110,9 @@ private:
     // Set by the additive fills: the guard plane then needs its clear again.
     // Frames without additive faces skip that second fill of the frame size.
     int additiveMarksUsed = 1;
+    // Flat-lit colours of the faces of the operation in hand, by list index.
+    std::vector<unsigned> faceColours;
+    // Draws every other stripe of rows when an operation has enough faces.
+    std::unique_ptr<software::HelperThread> helper;
     friend class BackBufferHold;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GoldenImage.h"
+#include "engine/scene/Lights.h"
 #include "SoftwareFrame.h"
 
 namespace {
@@ -394,6 +395,81 @@ namespace {
 // every screen edge and into the last pixels of the frame, in 5:6:5 and in
 // 5:5:5: the reference pictures hold every pixel of the walk, so any change
 // to how spans are stepped shows here.
+// An operation with many faces is drawn by two threads, each into its own
+// stripes of rows. The frame must be the one that drawing the same faces one
+// operation each gives: every colour source, both operations, additive too,
+// faces naming no picture, and triangles crossing stripes and screen edges.
+TEST_F(Rasterizers, AnOperationSharedByTwoThreadsDrawsWhatOneDrawsFaceByFace)
+{
+    struct Case {
+        const char* name;
+        unsigned flags;
+        bool textured;
+        bool additive;
+    };
+    const Case cases[] = {
+        {"smooth, textured", MESH_SMOOTH_LIGHTING | MESH_BACKFACE_CULL, true, false},
+        {"flat lit, textured", MESH_FLAT_LIGHTING, true, false},
+        {"base colour, solid", 0, false, false},
+        {"smooth, textured, additive", MESH_SMOOTH_LIGHTING, true, true},
+        {"flat lit, solid, additive", MESH_FLAT_LIGHTING, false, true},
+    };
+    OmniLight light;
+    light.SetDirection(1, -2, 3);
+    light.shadeDirection = light.direction;
+    LightSet lights;
+    lights.AddOmni(&light);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint16_t> frames[2];
+        for (int together = 0; together < 2; ++together) {
+            Open(200, 150);
+            Checker();
+            const int texture = AddTexture(Bands());
+            std::uint32_t state = 777;
+            auto next = [&state](int below) {
+                state = state * 1664525u + 1013904223u;
+                return int((state >> 8) % std::uint32_t(below));
+            };
+            std::vector<Face*> list;
+            for (int i = 0; i < 700; ++i) {
+                const int size = next(5) == 0 ? 120 : 9;
+                const int cx = next(240) - 20, cy = next(190) - 20;
+                Vertex* corners[3];
+                for (Vertex*& corner : corners)
+                    corner = V(cx + next(size) - size / 2, cy + next(size) - size / 2, 20 + next(4000), next(32),
+                               next(64), next(32));
+                Face* face = F(corners[0], corners[1], corners[2]);
+                for (int k = 0; k < 3; ++k) {
+                    face->u[k] = (next(1600) - 300) / 1000.0;
+                    face->v[k] = (next(1600) - 300) / 1000.0;
+                }
+                face->texture = next(10) == 0 ? -1 : texture;
+                face->baseR = next(256);
+                face->baseG = next(256);
+                face->baseB = next(256);
+                face->cameraNormal = Vector3((next(200) - 100) / 100.0, (next(200) - 100) / 100.0, -1.0);
+                list.push_back(face);
+            }
+            if (c.additive)
+                renderer->BeginAdditive();
+            auto draw = [&](Face** faces, int count) {
+                c.textured ? renderer->DrawTextured(faces, count, &lights, c.flags, 1)
+                           : renderer->DrawSolid(faces, count, &lights, c.flags, 1);
+            };
+            if (together) {
+                draw(list.data(), int(list.size()));
+            } else {
+                for (Face*& face : list)
+                    draw(&face, 1);
+            }
+            frames[together] = frame;
+        }
+        EXPECT_TRUE(frames[0] == frames[1]);
+        EXPECT_NE(std::count(frames[1].begin(), frames[1].end(), frames[1][0]), std::ptrdiff_t(frames[1].size()));
+    }
+}
+
 struct RandomScene {
     const char* name;
     bool rgb555;

@@ -1,0 +1,81 @@
+#include "engine/render/software/HelperThread.h"
+
+#include <chrono>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
+namespace software {
+
+namespace {
+
+// How long a thread watches for a change before it sleeps.
+constexpr auto WATCH_TIME = std::chrono::microseconds(500);
+
+void Pause()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#endif
+}
+
+// Returns once `value` no longer holds `old`.
+void AwaitChange(const std::atomic<unsigned>& value, unsigned old)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (int look = 1; value.load(std::memory_order_acquire) == old; ++look) {
+        Pause();
+        if (look % 64 == 0 && std::chrono::steady_clock::now() - start > WATCH_TIME) {
+            while (value.load(std::memory_order_acquire) == old)
+                value.wait(old, std::memory_order_acquire);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+HelperThread::~HelperThread()
+{
+    if (!thread_.joinable())
+        return;
+    stopping_ = true;
+    posted_.fetch_add(1, std::memory_order_release);
+    posted_.notify_one();
+    thread_.join();
+}
+
+bool HelperThread::Useful()
+{
+    static const bool twoAtOnce = std::thread::hardware_concurrency() >= 2;
+    return twoAtOnce;
+}
+
+void HelperThread::Run(const std::function<void(int)>& work)
+{
+    if (!thread_.joinable())
+        thread_ = std::thread([this] { Serve(); });
+    work_ = &work;
+    const unsigned piece = posted_.fetch_add(1, std::memory_order_release) + 1;
+    posted_.notify_one();
+    work(0);
+    while (finished_.load(std::memory_order_acquire) != piece)
+        AwaitChange(finished_, piece - 1);
+}
+
+void HelperThread::Serve()
+{
+    unsigned seen = 0;
+    for (;;) {
+        AwaitChange(posted_, seen);
+        seen = posted_.load(std::memory_order_acquire);
+        if (stopping_)
+            return;
+        (*work_)(1);
+        finished_.store(seen, std::memory_order_release);
+        finished_.notify_one();
+    }
+}
+
+}  // namespace software

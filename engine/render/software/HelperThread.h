@@ -1,0 +1,38 @@
+#pragma once
+// A second thread for drawing operations that split their work in two: the
+// caller does part 0, the helper part 1 at the same time, and the call
+// returns when both are done. Between pieces the helper keeps watching for
+// the next one for a short while before it sleeps: the operations of one
+// frame come close together, and waking a sleeping thread costs about as much
+// as a small mesh takes to draw.
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace software {
+
+class HelperThread {
+public:
+    HelperThread() = default;
+    ~HelperThread();
+    HelperThread(const HelperThread&) = delete;
+    HelperThread& operator=(const HelperThread&) = delete;
+
+    // True when the machine runs two threads at once: with one processor the
+    // parts would only take turns.
+    static bool Useful();
+
+    // work(1) on the helper while work(0) runs here; returns when both have.
+    void Run(const std::function<void(int)>& work);
+
+private:
+    void Serve();
+
+    std::atomic<unsigned> posted_{0};    // pieces handed over so far
+    std::atomic<unsigned> finished_{0};  // the last piece the helper has done
+    const std::function<void(int)>* work_ = nullptr;  // set before posted_ is raised
+    bool stopping_ = false;                            // likewise
+    std::thread thread_;
+};
+
+}  // namespace software
