@@ -159,9 +159,14 @@ public:
     void BuildRotation();
     void PrepareView(Camera* camera);
     bool IsInView(Renderer* renderer);
-    void TransformToWorld();
-    void TransformToCamera(Camera* camera, LightSet* lights);
-    void ProjectVertices(Camera* camera, LightSet* lights);
+    // The frame's transforms: the explosion's step, the faces' normals for
+    // flat lighting, the lights placed in this mesh's view, then every vertex
+    // placed in the world and before the camera, projected and lit (on two
+    // threads for a big mesh).
+    void TransformAndProject(Camera* camera, LightSet* lights);
+    void PlaceLights(Camera* camera, LightSet* lights);
+    // The vertex steps for vertices first to end - 1.
+    void TransformVertices(int first, int end, Camera* camera, const LightSet* lights);
     void DrawBox(Renderer* renderer);
     void Submit(Renderer* renderer, LightSet* lights);
 

@@ -7,10 +7,15 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Lights.h"
 #include "engine/scene/Mesh.h"
+#include "engine/world/HelperThread.h"
 #include "engine/world/Shading.h"
 #include "tools/Globals.h"
 
 namespace {
+
+// Meshes with fewer vertices are transformed by one thread: handing half to
+// the helper costs more than it saves.
+constexpr int MIN_SHARED_VERTICES = 512;
 
 // A target straight ahead along x from the start (d.x exactly 0) uses the
 // second basis, which points the local y axis at the target; once the first
@@ -82,9 +87,7 @@ void Mesh::Render(Renderer* renderer, Camera* camera, LightSet* lights)
         ApplyOrbit();
     if (!IsInView(renderer))
         return;
-    TransformToWorld();
-    TransformToCamera(camera, lights);
-    ProjectVertices(camera, lights);
+    TransformAndProject(camera, lights);
     if (showBox == 1)
         DrawBox(renderer);
     if (additive == 0)
@@ -184,44 +187,32 @@ bool Mesh::IsInView(Renderer* renderer)
     return !outside;
 }
 
-void Mesh::TransformToWorld()
+void Mesh::TransformAndProject(Camera* camera, LightSet* lights)
 {
-    const bool smooth = (flags & MESH_SMOOTH_LIGHTING) != 0;
-    if (exploding == 0) {
-        for (int i = 0; i < vertexCount; ++i) {
-            Vertex& v = *vertices[i];
-            PlaceInWorld(v, rotation, position);
-            if (smooth)
-                v.worldNormal = rotation.ApplyTransposed(v.normal);
-        }
-    } else {
+    if (exploding != 0)
         ApplyExplosion();
-    }
     if (flags & MESH_FLAT_LIGHTING)
-        for (int i = 0; i < faceCount; ++i)
-            faces[i]->worldNormal = rotation.ApplyTransposed(faces[i]->normal);
+        for (int i = 0; i < faceCount; ++i) {
+            Face& face = *faces[i];
+            face.worldNormal = rotation.ApplyTransposed(face.normal);
+            face.cameraNormal = view.ApplyTransposed(face.worldNormal);
+        }
+    PlaceLights(camera, lights);
+    if (vertexCount < MIN_SHARED_VERTICES || !HelperThread::Useful()) {
+        TransformVertices(0, vertexCount, camera, lights);
+        return;
+    }
+    // Every vertex is worked on its own: two threads take half each.
+    const int half = vertexCount / 2;
+    SharedHelperThread().Run([&](int part) {
+        part == 0 ? TransformVertices(0, half, camera, lights) : TransformVertices(half, vertexCount, camera, lights);
+    });
 }
 
-void Mesh::TransformToCamera(Camera* camera, LightSet* lights)
+void Mesh::PlaceLights(Camera* camera, LightSet* lights)
 {
-    const bool smooth = (flags & MESH_SMOOTH_LIGHTING) != 0;
-    const bool relative = cameraRelative == 1;
-    const double* eye = camera->position;
-    for (int i = 0; i < vertexCount; ++i) {
-        Vertex& v = *vertices[i];
-        Vector3 seen = relative ? view.ApplyTransposed(v.wx - eye[0], v.wy - eye[1], v.wz - eye[2])
-                                : view.ApplyTransposed(v.wx, v.wy, v.wz);
-        v.cx = seen.x;
-        v.cy = seen.y;
-        v.cz = seen.z;
-        if (smooth)
-            v.cameraNormal = view.ApplyTransposed(v.worldNormal);
-    }
-    if (flags & MESH_FLAT_LIGHTING)
-        for (int i = 0; i < faceCount; ++i)
-            faces[i]->cameraNormal = view.ApplyTransposed(faces[i]->worldNormal);
-
     // Omni directions act in camera space; halos are re-placed with this mesh's view.
+    const double* eye = camera->position;
     for (int i = 0; i < lights->omniCount; ++i)
         lights->omni[i]->shadeDirection = lights->omni[i]->direction;
     for (int i = 0; i < lights->haloCount; ++i) {
@@ -233,13 +224,28 @@ void Mesh::TransformToCamera(Camera* camera, LightSet* lights)
     }
 }
 
-void Mesh::ProjectVertices(Camera* camera, LightSet* lights)
+void Mesh::TransformVertices(int first, int end, Camera* camera, const LightSet* lights)
 {
-    const bool lightVertices = ((flags & MESH_POINTS) && (flags & MESH_FLAT_LIGHTING)) ||
-                               (flags & MESH_SMOOTH_LIGHTING);
+    const bool smooth = (flags & MESH_SMOOTH_LIGHTING) != 0;
+    const bool placed = exploding != 0;  // the explosion has put them in the world
+    const bool relative = cameraRelative == 1;
+    const bool lightVertices = ((flags & MESH_POINTS) && (flags & MESH_FLAT_LIGHTING)) || smooth;
+    const double* eye = camera->position;
     const double focal = camera->focal;
-    for (int i = 0; i < vertexCount; ++i) {
+    for (int i = first; i < end; ++i) {
         Vertex& v = *vertices[i];
+        if (!placed) {
+            PlaceInWorld(v, rotation, position);
+            if (smooth)
+                v.worldNormal = rotation.ApplyTransposed(v.normal);
+        }
+        Vector3 seen = relative ? view.ApplyTransposed(v.wx - eye[0], v.wy - eye[1], v.wz - eye[2])
+                                : view.ApplyTransposed(v.wx, v.wy, v.wz);
+        v.cx = seen.x;
+        v.cy = seen.y;
+        v.cz = seen.z;
+        if (smooth)
+            v.cameraNormal = view.ApplyTransposed(v.worldNormal);
         Project(v, focal);
         if (lightVertices)
             VertexLitColour(&v, lights, oneSided);

@@ -9,9 +9,9 @@
 #include "engine/math/Truncate.h"
 #include "engine/render/software/BackBufferHold.h"
 #include "engine/render/software/FrameAccess.h"
-#include "engine/render/software/HelperThread.h"
 #include "engine/scene/Lights.h"
 #include "engine/scene/Mesh.h"
+#include "engine/world/HelperThread.h"
 #include "engine/world/Shading.h"
 #include "tools/ErrorBox.h"
 #include "tools/Globals.h"
@@ -37,8 +37,6 @@ std::size_t PlaneEntries()
 }
 
 }  // namespace
-
-SoftwareRenderer::SoftwareRenderer() = default;
 
 SoftwareRenderer::~SoftwareRenderer()
 {
@@ -154,18 +152,16 @@ void SoftwareRenderer::DrawFaces(Face** faces, int count, LightSet* lights, unsi
             DrawFace(context, face, source, textured, colour);
         }
     };
-    if (count < MIN_SHARED_FACES || !software::HelperThread::Useful()) {
+    if (count < MIN_SHARED_FACES || !HelperThread::Useful()) {
         drawRows(*heldContext);
         return;
     }
     // Two threads, each drawing every face into every other stripe of rows:
     // every pixel still sees the faces in list order.
-    if (!helper)
-        helper = std::make_unique<software::HelperThread>();
     software::FillContext stripes[2] = {*heldContext, *heldContext};
     for (int part = 0; part < 2; ++part)
         stripes[part].frame.rows = software::RowStripes{STRIPE_SHIFT, part};
-    helper->Run([&](int part) { drawRows(stripes[part]); });
+    SharedHelperThread().Run([&](int part) { drawRows(stripes[part]); });
 }
 
 void SoftwareRenderer::DrawFace(const software::FillContext& context, Face* face, ColourSource source, bool textured,

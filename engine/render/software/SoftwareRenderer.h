@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/render/common/BackEnd.h"
@@ -8,7 +7,6 @@
 namespace software {
 struct FillContext;
 struct RowStripes;
-class HelperThread;
 }
 
 // One loaded texture: its surface, that surface's memory (128 x 128 pixels of
@@ -36,7 +34,7 @@ public:
     // back buffer; fills called on their own work it out each time.
     const software::FillContext* heldContext = nullptr;
 
-    SoftwareRenderer();
+    SoftwareRenderer() = default;
     ~SoftwareRenderer();
     SoftwareRenderer(const SoftwareRenderer&) = delete;
     SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
@@ -112,7 +110,5 @@ private:
     int additiveMarksUsed = 1;
     // Flat-lit colours of the faces of the operation in hand, by list index.
     std::vector<unsigned> faceColours;
-    // Draws every other stripe of rows when an operation has enough faces.
-    std::unique_ptr<software::HelperThread> helper;
     friend class BackBufferHold;
 };

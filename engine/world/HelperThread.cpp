@@ -1,12 +1,12 @@
-#include "engine/render/software/HelperThread.h"
+#include "engine/world/HelperThread.h"
+
+#include <unistd.h>
 
 #include <chrono>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
-
-namespace software {
 
 namespace {
 
@@ -40,6 +40,12 @@ HelperThread::~HelperThread()
 {
     if (!thread_.joinable())
         return;
+    // A child process forked from ours (a test's death test) has no helper:
+    // it only forgets the parent's.
+    if (owner_ != getpid()) {
+        thread_.detach();
+        return;
+    }
     stopping_ = true;
     posted_.fetch_add(1, std::memory_order_release);
     posted_.notify_one();
@@ -54,8 +60,14 @@ bool HelperThread::Useful()
 
 void HelperThread::Run(const std::function<void(int)>& work)
 {
-    if (!thread_.joinable())
+    if (!thread_.joinable()) {
+        owner_ = getpid();
         thread_ = std::thread([this] { Serve(); });
+    } else if (owner_ != getpid()) {
+        work(0);
+        work(1);
+        return;
+    }
     work_ = &work;
     const unsigned piece = posted_.fetch_add(1, std::memory_order_release) + 1;
     posted_.notify_one();
@@ -78,4 +90,8 @@ void HelperThread::Serve()
     }
 }
 
-}  // namespace software
+HelperThread& SharedHelperThread()
+{
+    static HelperThread helper;
+    return helper;
+}

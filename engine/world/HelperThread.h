@@ -1,15 +1,14 @@
 #pragma once
-// A second thread for drawing operations that split their work in two: the
-// caller does part 0, the helper part 1 at the same time, and the call
-// returns when both are done. Between pieces the helper keeps watching for
-// the next one for a short while before it sleeps: the operations of one
-// frame come close together, and waking a sleeping thread costs about as much
-// as a small mesh takes to draw.
+// A second thread for the frame's work that splits in two (a mesh's vertex
+// transforms, a renderer's drawing operation): the caller does part 0, the
+// helper part 1 at the same time, and the call returns when both are done.
+// Between pieces the helper keeps watching for the next one for a short while
+// before it sleeps: the pieces of one frame come close together, and waking a
+// sleeping thread costs about as much as a small mesh takes to draw.
+// One thread at a time gives it work, and a piece gives it none.
 #include <atomic>
 #include <functional>
 #include <thread>
-
-namespace software {
 
 class HelperThread {
 public:
@@ -28,6 +27,7 @@ public:
 private:
     void Serve();
 
+    int owner_ = 0;  // the process that started the thread
     std::atomic<unsigned> posted_{0};    // pieces handed over so far
     std::atomic<unsigned> finished_{0};  // the last piece the helper has done
     const std::function<void(int)>* work_ = nullptr;  // set before posted_ is raised
@@ -35,4 +35,7 @@ private:
     std::thread thread_;
 };
 
-}  // namespace software
+// The one helper of the process, shared by the pipeline and the renderers so
+// that no two helpers wait for work side by side.
+HelperThread& SharedHelperThread();
+
