@@ -1,8 +1,12 @@
 // The eight triangle fills: each reads its corners, picks its attribute set
 // and pixel rule, and hands them to the one scanline walk.
+#include <algorithm>
+
 #include "engine/render/software/FrameAccess.h"
+#include "engine/render/software/PreparedFace.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "engine/scene/Mesh.h"
+#include "engine/world/Shading.h"
 
 using namespace software;
 
@@ -47,14 +51,60 @@ void ReadCorners(const SoftwareRenderer& r, const Face* face, Corner<AttributeCo
     }
 }
 
-template <Carries C, class Rule>
-void Fill(const FillContext& context, const SoftwareRenderer& r, const Face* face, const Rule& rule)
+// The corners of a face as the fill carrying C reads them: from the face and
+// its vertices, or from the face's prepared record. False when the face has
+// no three corners.
+template <Carries C>
+bool CornersOf(const SoftwareRenderer& r, const Face* face, Corner<AttributeCount<C>()>* c)
+{
+    if (!face || !face->a || !face->b || !face->c)
+        return false;
+    ReadCorners<C>(r, face, c);
+    return true;
+}
+
+template <Carries C>
+bool CornersOf(const SoftwareRenderer&, const PreparedFace& face, Corner<AttributeCount<C>()>* c)
+{
+    for (int i = 0; i < 3; ++i) {
+        const WalkValues<6>& all = face.corners[i].v;  // x, z, u, v, r, g, b
+        c[i].y = face.corners[i].y;
+        if constexpr (C == Carries::Depth)
+            c[i].v = WalkValues<1>{all[0], all[1]};
+        else if constexpr (C == Carries::Texture)
+            c[i].v = WalkValues<3>{all[0], all[1], all[2], all[3]};
+        else if constexpr (C == Carries::Colour)
+            c[i].v = WalkValues<4>{all[0], all[1], all[4], all[5], all[6]};
+        else
+            c[i].v = all;
+    }
+    return true;
+}
+
+// Calls fill(context) with the context of the operation holding the back
+// buffer, or with one made now for a fill called on its own.
+template <class FillCall>
+void WithContext(const SoftwareRenderer& r, FillCall fill)
+{
+    if (r.heldContext) {
+        fill(*r.heldContext);
+        return;
+    }
+    FillContext context;
+    if (MakeFillContext(r, &context))
+        fill(context);
+}
+
+const std::uint16_t* TexelsFrom(const SoftwareRenderer& r, const Face* face) { return r.TexelsOf(face); }
+const std::uint16_t* TexelsFrom(const SoftwareRenderer&, const PreparedFace& face) { return face.texels; }
+
+template <Carries C, class Source, class Rule>
+void Fill(const FillContext& context, const SoftwareRenderer& r, const Source& face, const Rule& rule)
 {
     static_assert(Rule::N == AttributeCount<C>());
-    if (!face || !face->a || !face->b || !face->c)
-        return;
     Corner<Rule::N> corners[3];
-    ReadCorners<C>(r, face, corners);
+    if (!CornersOf<C>(r, face, corners))
+        return;
     // Geometry whose 16.16 values would overflow is not drawn at all.
     if (!FitsTheWalk(corners))
         return;
@@ -63,8 +113,8 @@ void Fill(const FillContext& context, const SoftwareRenderer& r, const Face* fac
 
 // The rule built for constant masks when the display has one of its two
 // usual layouts, else for the masks it reports.
-template <Carries C, template <class> class Rule, class... Extra>
-void FillWith(const FillContext& context, const SoftwareRenderer& r, const Face* face, Extra... extra)
+template <Carries C, template <class> class Rule, class Source, class... Extra>
+void FillWith(const FillContext& context, const SoftwareRenderer& r, const Source& face, Extra... extra)
 {
     switch (context.maskKind) {
     case MaskKind::Rgb555: Fill<C>(context, r, face, Rule<Rgb555Masks>{Rgb555Masks{}, extra...}); break;
@@ -76,10 +126,10 @@ void FillWith(const FillContext& context, const SoftwareRenderer& r, const Face*
 // The textured rules, built for constant masks and a constant 128 x 128
 // picture in the usual cases, else for what the display and renderer report.
 // Faces whose texture is not loaded are left out.
-template <Carries C, template <class, class> class Rule, class... Extra>
-void FillTexturedWith(const FillContext& context, const SoftwareRenderer& r, const Face* face, Extra... extra)
+template <Carries C, template <class, class> class Rule, class Source, class... Extra>
+void FillTexturedWith(const FillContext& context, const SoftwareRenderer& r, const Source& face, Extra... extra)
 {
-    const std::uint16_t* texels = r.TexelsOf(face);
+    const std::uint16_t* texels = TexelsFrom(r, face);
     if (!texels)
         return;
     const MaskKind kind = context.texture128 ? context.maskKind : MaskKind::Reported;
@@ -98,100 +148,105 @@ void FillTexturedWith(const FillContext& context, const SoftwareRenderer& r, con
 
 }  // namespace
 
-void SoftwareRenderer::FillFlat(const FillContext& context, Face* face, unsigned colour) const
+PreparedFace SoftwareRenderer::PrepareFace(Face* face, bool textured, ColourSource source, LightSet* lights,
+                                          int oneSided) const
 {
-    Fill<Carries::Depth>(context, *this, face, FlatRule{static_cast<std::uint16_t>(colour)});
+    PreparedFace prepared;
+    prepared.parts = 0;
+    if (!face || !face->a || !face->b || !face->c)
+        return prepared;
+    ReadCorners<Carries::TextureColour>(*this, face, prepared.corners);
+    prepared.texels = textured ? TexelsOf(face) : nullptr;
+    switch (source) {
+    case ColourSource::FaceLit: prepared.colour = FaceLitColour(face, lights, oneSided); break;
+    // A picture is drawn as it is: no colour is added to its texels.
+    case ColourSource::FaceBase: prepared.colour = prepared.texels ? 0 : FaceBaseColour(face); break;
+    case ColourSource::VertexLit: prepared.colour = 0; break;
+    }
+    const int y0 = prepared.corners[0].y, y1 = prepared.corners[1].y, y2 = prepared.corners[2].y;
+    const int top = std::min({y0, y1, y2}), bottom = std::max({y0, y1, y2});
+    for (int part = 0; part < 2; ++part)
+        if (RowStripes{SHARED_STRIPE_SHIFT, part}.MayOwnSomeOf(top, bottom))
+            prepared.parts |= static_cast<std::uint8_t>(1 << part);
+    return prepared;
 }
 
-void SoftwareRenderer::FillGouraud(const FillContext& context, Face* face) const
+void SoftwareRenderer::DrawPrepared(const FillContext& context, const PreparedFace& face, ColourSource source) const
 {
-    FillWith<Carries::Colour, GouraudRule>(context, *this, face);
-}
-
-void SoftwareRenderer::FillTextured(const FillContext& context, Face* face, unsigned colour) const
-{
-    FillTexturedWith<Carries::Texture, TexturedRule>(context, *this, face, static_cast<int>(colour & 0xFFFF));
-}
-
-void SoftwareRenderer::FillTexturedGouraud(const FillContext& context, Face* face) const
-{
-    FillTexturedWith<Carries::TextureColour, TexturedGouraudRule>(context, *this, face);
-}
-
-void SoftwareRenderer::AddFlat(const FillContext& context, Face* face, unsigned colour) const
-{
-    FillWith<Carries::Depth, AddFlatRule>(context, *this, face, static_cast<int>(colour & 0xFFFF));
-}
-
-void SoftwareRenderer::AddGouraud(const FillContext& context, Face* face) const
-{
-    FillWith<Carries::Colour, AddGouraudRule>(context, *this, face);
-}
-
-void SoftwareRenderer::AddTextured(const FillContext& context, Face* face, unsigned colour) const
-{
-    FillTexturedWith<Carries::Texture, AddTexturedRule>(context, *this, face, static_cast<int>(colour & 0xFFFF));
-}
-
-void SoftwareRenderer::AddTexturedGouraud(const FillContext& context, Face* face) const
-{
-    FillTexturedWith<Carries::TextureColour, AddTexturedGouraudRule>(context, *this, face);
-}
-
-// Called on their own, the fills work out the frame's view for themselves
-// unless an operation holding the back buffer has it already.
-template <class FillCall>
-void SoftwareRenderer::WithContext(FillCall fill)
-{
-    if (heldContext) {
-        fill(*heldContext);
+    const bool vertexLit = source == ColourSource::VertexLit;
+    if (face.texels) {
+        if (vertexLit)
+            additiveMode ? FillTexturedWith<Carries::TextureColour, AddTexturedGouraudRule>(context, *this, face)
+                         : FillTexturedWith<Carries::TextureColour, TexturedGouraudRule>(context, *this, face);
+        else
+            additiveMode ? FillTexturedWith<Carries::Texture, AddTexturedRule>(context, *this, face,
+                                                                                static_cast<int>(face.colour & 0xFFFF))
+                         : FillTexturedWith<Carries::Texture, TexturedRule>(context, *this, face,
+                                                                             static_cast<int>(face.colour & 0xFFFF));
         return;
     }
-    FillContext context;
-    if (MakeFillContext(*this, &context))
-        fill(context);
+    // Untextured faces, and textured ones naming no loaded picture.
+    if (vertexLit)
+        additiveMode ? FillWith<Carries::Colour, AddGouraudRule>(context, *this, face)
+                     : FillWith<Carries::Colour, GouraudRule>(context, *this, face);
+    else if (additiveMode)
+        FillWith<Carries::Depth, AddFlatRule>(context, *this, face, static_cast<int>(face.colour & 0xFFFF));
+    else
+        Fill<Carries::Depth>(context, *this, face, FlatRule{static_cast<std::uint16_t>(face.colour)});
 }
 
 void SoftwareRenderer::FillFlat(Face* face, unsigned colour)
 {
-    WithContext([&](const FillContext& context) { FillFlat(context, face, colour); });
+    WithContext(*this, [&](const FillContext& context) {
+        Fill<Carries::Depth>(context, *this, face, FlatRule{static_cast<std::uint16_t>(colour)});
+    });
 }
 
 void SoftwareRenderer::FillGouraud(Face* face)
 {
-    WithContext([&](const FillContext& context) { FillGouraud(context, face); });
+    WithContext(*this, [&](const FillContext& context) { FillWith<Carries::Colour, GouraudRule>(context, *this, face); });
 }
 
 void SoftwareRenderer::FillTextured(Face* face, unsigned colour)
 {
-    WithContext([&](const FillContext& context) { FillTextured(context, face, colour); });
+    WithContext(*this, [&](const FillContext& context) {
+        FillTexturedWith<Carries::Texture, TexturedRule>(context, *this, face, static_cast<int>(colour & 0xFFFF));
+    });
 }
 
 void SoftwareRenderer::FillTexturedGouraud(Face* face)
 {
-    WithContext([&](const FillContext& context) { FillTexturedGouraud(context, face); });
+    WithContext(*this, [&](const FillContext& context) {
+        FillTexturedWith<Carries::TextureColour, TexturedGouraudRule>(context, *this, face);
+    });
 }
 
 void SoftwareRenderer::AddFlat(Face* face, unsigned colour)
 {
     additiveMarksUsed = 1;
-    WithContext([&](const FillContext& context) { AddFlat(context, face, colour); });
+    WithContext(*this, [&](const FillContext& context) {
+        FillWith<Carries::Depth, AddFlatRule>(context, *this, face, static_cast<int>(colour & 0xFFFF));
+    });
 }
 
 void SoftwareRenderer::AddGouraud(Face* face)
 {
     additiveMarksUsed = 1;
-    WithContext([&](const FillContext& context) { AddGouraud(context, face); });
+    WithContext(*this, [&](const FillContext& context) { FillWith<Carries::Colour, AddGouraudRule>(context, *this, face); });
 }
 
 void SoftwareRenderer::AddTextured(Face* face, unsigned colour)
 {
     additiveMarksUsed = 1;
-    WithContext([&](const FillContext& context) { AddTextured(context, face, colour); });
+    WithContext(*this, [&](const FillContext& context) {
+        FillTexturedWith<Carries::Texture, AddTexturedRule>(context, *this, face, static_cast<int>(colour & 0xFFFF));
+    });
 }
 
 void SoftwareRenderer::AddTexturedGouraud(Face* face)
 {
     additiveMarksUsed = 1;
-    WithContext([&](const FillContext& context) { AddTexturedGouraud(context, face); });
+    WithContext(*this, [&](const FillContext& context) {
+        FillTexturedWith<Carries::TextureColour, AddTexturedGouraudRule>(context, *this, face);
+    });
 }

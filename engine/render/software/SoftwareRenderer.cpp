@@ -1,6 +1,5 @@
 #include "engine/render/software/SoftwareRenderer.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -9,6 +8,7 @@
 #include "engine/math/Truncate.h"
 #include "engine/render/software/BackBufferHold.h"
 #include "engine/render/software/FrameAccess.h"
+#include "engine/render/software/PreparedFace.h"
 #include "engine/scene/Lights.h"
 #include "engine/scene/Mesh.h"
 #include "engine/world/HelperThread.h"
@@ -24,10 +24,9 @@ constexpr int TEXTURE_SHIFT = 7;
 constexpr int DEFAULT_FAR_Z = 4000;
 // Every byte of both depth planes starts as this: about 3855 units in 16.16.
 constexpr int DEPTH_CLEAR_BYTE = 0x0F;
-// Operations with fewer faces are drawn by one thread: waking the second
-// costs more than it saves. Rows are shared out in stripes of 1 << shift.
+// Operations with fewer faces are drawn by one thread: handing half to the
+// helper costs more than it saves.
 constexpr int MIN_SHARED_FACES = 256;
-constexpr int STRIPE_SHIFT = 4;
 
 std::size_t PlaneEntries()
 {
@@ -105,15 +104,6 @@ bool SoftwareRenderer::Accepts(const Face* face, unsigned flags, int oneSided) c
     return !TurnedAway(face, flags, oneSided) && InView(face);
 }
 
-bool SoftwareRenderer::MayMeetRows(const Face* face, const software::RowStripes& rows) const
-{
-    if (!rows.Striped())
-        return true;
-    const int y0 = ToScreen(face->a->sy, centreY), y1 = ToScreen(face->b->sy, centreY),
-              y2 = ToScreen(face->c->sy, centreY);
-    return rows.MayOwnSomeOf(std::min({y0, y1, y2}), std::max({y0, y1, y2}));
-}
-
 void SoftwareRenderer::DrawSolid(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided)
 {
     DrawFaces(faces, count, lights, flags, oneSided, false);
@@ -131,57 +121,46 @@ void SoftwareRenderer::DrawFaces(Face** faces, int count, LightSet* lights, unsi
     if (!heldContext || count <= 0)
         return;
     const ColourSource source = ColourSourceOf(flags);
-    // Flat lighting writes the lit colour into the face: it is worked out
-    // here, once, before two threads may read the faces.
-    if (source == ColourSource::FaceLit) {
-        faceColours.resize(static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i)
-            if (Accepts(faces[i], flags, oneSided))
-                faceColours[static_cast<std::size_t>(i)] = FaceLitColour(faces[i], lights, oneSided);
-    }
     if (additiveMode)
         additiveMarksUsed = 1;
-    auto drawRows = [&](const software::FillContext& context) {
-        for (int i = 0; i < count; ++i) {
-            Face* face = faces[i];
-            if (!Accepts(face, flags, oneSided) || !MayMeetRows(face, context.frame.rows))
-                continue;
-            const unsigned colour = source == ColourSource::FaceLit ? faceColours[static_cast<std::size_t>(i)]
-                                    : source == ColourSource::FaceBase ? FaceBaseColour(face)
-                                                                       : 0;
-            DrawFace(context, face, source, textured, colour);
-        }
-    };
     if (count < MIN_SHARED_FACES || !HelperThread::Useful()) {
-        drawRows(*heldContext);
+        for (int i = 0; i < count; ++i) {
+            if (!Accepts(faces[i], flags, oneSided))
+                continue;
+            const software::PreparedFace face = PrepareFace(faces[i], textured, source, lights, oneSided);
+            if (face.parts)
+                DrawPrepared(*heldContext, face, source);
+        }
         return;
     }
-    // Two threads, each drawing every face into every other stripe of rows:
-    // every pixel still sees the faces in list order.
+
+    // Two threads. First each reads half of the faces into the prepared
+    // list (a flat-lit face's colour too: the lighting writes into the face,
+    // so one thread must do it). Then each draws, in list order, the faces
+    // that meet its own stripes of rows, into those rows only: every pixel
+    // still sees the faces in list order.
+    const auto n = static_cast<std::size_t>(count);
+    prepared.resize(n);
+    HelperThread& helper = SharedHelperThread();
+    helper.Run([&](int part) {
+        const int first = part == 0 ? 0 : count / 2, end = part == 0 ? count / 2 : count;
+        for (int i = first; i < end; ++i) {
+            software::PreparedFace& face = prepared[static_cast<std::size_t>(i)];
+            if (Accepts(faces[i], flags, oneSided))
+                face = PrepareFace(faces[i], textured, source, lights, oneSided);
+            else
+                face.parts = 0;
+        }
+    });
     software::FillContext stripes[2] = {*heldContext, *heldContext};
     for (int part = 0; part < 2; ++part)
-        stripes[part].frame.rows = software::RowStripes{STRIPE_SHIFT, part};
-    SharedHelperThread().Run([&](int part) { drawRows(stripes[part]); });
-}
-
-void SoftwareRenderer::DrawFace(const software::FillContext& context, Face* face, ColourSource source, bool textured,
-                                unsigned colour) const
-{
-    const bool vertexLit = source == ColourSource::VertexLit;
-    if (textured && TexelsOf(face)) {
-        // FaceBase: the picture as it is, no colour added to its texels.
-        const unsigned added = source == ColourSource::FaceBase ? 0 : colour;
-        if (vertexLit)
-            additiveMode ? AddTexturedGouraud(context, face) : FillTexturedGouraud(context, face);
-        else
-            additiveMode ? AddTextured(context, face, added) : FillTextured(context, face, added);
-        return;
-    }
-    // Untextured faces, and textured ones naming no loaded picture.
-    if (vertexLit)
-        additiveMode ? AddGouraud(context, face) : FillGouraud(context, face);
-    else
-        additiveMode ? AddFlat(context, face, colour) : FillFlat(context, face, colour);
+        stripes[part].frame.rows = software::RowStripes{software::SHARED_STRIPE_SHIFT, part};
+    helper.Run([&](int part) {
+        const auto mine = static_cast<std::uint8_t>(1 << part);
+        for (const software::PreparedFace& face : prepared)
+            if (face.parts & mine)
+                DrawPrepared(stripes[part], face, source);
+    });
 }
 
 void SoftwareRenderer::DrawWireframe(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided)

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "engine/render/common/BackEnd.h"
+#include "engine/render/software/PreparedFace.h"
 
 namespace software {
 struct FillContext;
-struct RowStripes;
 }
 
 // One loaded texture: its surface, that surface's memory (128 x 128 pixels of
@@ -79,28 +79,17 @@ public:
     }
 
 private:
-    // The fills into a given view of the frame: the whole of it, or the rows
-    // one of two threads draws. They change nothing but the frame.
-    void FillFlat(const software::FillContext& context, Face* face, unsigned colour) const;
-    void FillGouraud(const software::FillContext& context, Face* face) const;
-    void FillTextured(const software::FillContext& context, Face* face, unsigned colour) const;
-    void FillTexturedGouraud(const software::FillContext& context, Face* face) const;
-    void AddFlat(const software::FillContext& context, Face* face, unsigned colour) const;
-    void AddGouraud(const software::FillContext& context, Face* face) const;
-    void AddTextured(const software::FillContext& context, Face* face, unsigned colour) const;
-    void AddTexturedGouraud(const software::FillContext& context, Face* face) const;
-    template <class FillCall>
-    void WithContext(FillCall fill);
-
     bool Accepts(const Face* face, unsigned flags, int oneSided) const;
-    // False when the face lies wholly in rows the given walk leaves to another.
-    bool MayMeetRows(const Face* face, const software::RowStripes& rows) const;
     // DrawSolid and DrawTextured: the accepted faces filled in list order.
     void DrawFaces(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided, bool textured);
-    // One accepted face by its colour source; `colour` is its face colour
-    // where the source gives one.
-    void DrawFace(const software::FillContext& context, Face* face, ColourSource source, bool textured,
-                  unsigned colour) const;
+    // What the fills need of an accepted face, with its colour for the
+    // source; `textured`: the operation draws pictures.
+    software::PreparedFace PrepareFace(Face* face, bool textured, ColourSource source, LightSet* lights,
+                                       int oneSided) const;
+    // The face by the fill its picture, colour source and the additive mode
+    // choose.
+    void DrawPrepared(const software::FillContext& context, const software::PreparedFace& face,
+                      ColourSource source) const;
     template <class Plot>
     void WalkLine(Vertex* a, Vertex* b, Plot plot);
 
@@ -108,7 +97,7 @@ private:
     // Set by the additive fills: the guard plane then needs its clear again.
     // Frames without additive faces skip that second fill of the frame size.
     int additiveMarksUsed = 1;
-    // Flat-lit colours of the faces of the operation in hand, by list index.
-    std::vector<unsigned> faceColours;
+    // The faces of an operation drawn on two threads, in list order.
+    std::vector<software::PreparedFace> prepared;
     friend class BackBufferHold;
 };

@@ -1,0 +1,25 @@
+#pragma once
+// What the fills need of one face, read from the face and its corners in one
+// go: while two threads draw an operation, each face is read by one of them
+// into a list that both then walk in order, instead of each thread chasing
+// every face and its corners through memory.
+#include <cstdint>
+
+#include "engine/render/software/TriangleWalk.h"
+
+namespace software {
+
+// While two threads draw an operation, they share the rows out in stripes of
+// 1 << shift.
+constexpr int SHARED_STRIPE_SHIFT = 4;
+
+struct PreparedFace {
+    // Every attribute a fill may carry, in walk order: x, depth, u, v, r, g,
+    // b; each fill takes the lanes of its own attribute set.
+    Corner<6> corners[3];
+    const std::uint16_t* texels;  // the face's picture; null: filled without one
+    unsigned colour;              // the face's colour, where its source gives one
+    std::uint8_t parts;           // bit k: thread k's stripes of rows may hold some of it; 0: not drawn
+};
+
+}  // namespace software
