@@ -66,16 +66,29 @@ void SoftwareRenderer::Init()
 void SoftwareRenderer::BeginFrame()
 {
     const std::size_t bytes = PlaneEntries() * sizeof(int);
-    if (depthBuffer && additiveMark) {
-        std::memset(depthBuffer, DEPTH_CLEAR_BYTE, bytes);
-        if (additiveMarksUsed)
-            std::memset(additiveMark, DEPTH_CLEAR_BYTE, bytes);
+    const bool planes = depthBuffer && additiveMark;
+    const bool marks = planes && additiveMarksUsed;
+    if (planes)
         additiveMarksUsed = 0;
+    auto clearPlanes = [&] {
+        if (planes)
+            std::memset(depthBuffer, DEPTH_CLEAR_BYTE, bytes);
+        if (marks)
+            std::memset(additiveMark, DEPTH_CLEAR_BYTE, bytes);
+    };
+    auto clearFrame = [&] {
+        if (background)
+            kelVideo.Blit(kelVideo.backBuffer, background);
+        else
+            kelVideo.Cls(0);
+    };
+    if (!planes || !HelperThread::Useful()) {
+        clearPlanes();
+        clearFrame();
+        return;
     }
-    if (background)
-        kelVideo.Blit(kelVideo.backBuffer, background);
-    else
-        kelVideo.Cls(0);
+    // The depth planes on the helper while the video object clears the frame.
+    SharedHelperThread().Run([&](int part) { part == 0 ? clearFrame() : clearPlanes(); });
 }
 
 void SoftwareRenderer::EndFrame() {}
