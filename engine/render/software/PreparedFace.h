@@ -9,17 +9,16 @@
 
 namespace software {
 
-// While two threads draw an operation, they share the rows out in stripes of
-// 1 << shift.
-constexpr int SHARED_STRIPE_SHIFT = 4;
-
 struct PreparedFace {
     // Every attribute a fill may carry, in walk order: x, depth, u, v, r, g,
     // b; each fill takes the lanes of its own attribute set.
     Corner<6> corners[3];
     const std::uint16_t* texels;  // the face's picture; null: filled without one
     unsigned colour;              // the face's colour, where its source gives one
-    std::uint8_t parts;           // bit k: thread k's stripes of rows may hold some of it; 0: not drawn
+    int top, bottom;              // it may draw rows top to bottom - 1; none when not drawn
+
+    // Whether it may draw some of rows first to last.
+    bool Meets(int first, int last) const { return top <= last && bottom > first && top < bottom; }
 };
 
 }  // namespace software

@@ -152,7 +152,7 @@ PreparedFace SoftwareRenderer::PrepareFace(Face* face, bool textured, ColourSour
                                           int oneSided) const
 {
     PreparedFace prepared;
-    prepared.parts = 0;
+    prepared.top = prepared.bottom = 0;
     if (!face || !face->a || !face->b || !face->c)
         return prepared;
     ReadCorners<Carries::TextureColour>(*this, face, prepared.corners);
@@ -164,10 +164,8 @@ PreparedFace SoftwareRenderer::PrepareFace(Face* face, bool textured, ColourSour
     case ColourSource::VertexLit: prepared.colour = 0; break;
     }
     const int y0 = prepared.corners[0].y, y1 = prepared.corners[1].y, y2 = prepared.corners[2].y;
-    const int top = std::min({y0, y1, y2}), bottom = std::max({y0, y1, y2});
-    for (int part = 0; part < 2; ++part)
-        if (RowStripes{SHARED_STRIPE_SHIFT, part}.MayOwnSomeOf(top, bottom))
-            prepared.parts |= static_cast<std::uint8_t>(1 << part);
+    prepared.top = std::min({y0, y1, y2});
+    prepared.bottom = std::max({y0, y1, y2});
     return prepared;
 }
 

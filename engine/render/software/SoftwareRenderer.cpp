@@ -1,5 +1,6 @@
 #include "engine/render/software/SoftwareRenderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <new>
@@ -27,6 +28,11 @@ constexpr int DEPTH_CLEAR_BYTE = 0x0F;
 // Operations with fewer faces are drawn by one thread: handing half to the
 // helper costs more than it saves.
 constexpr int MIN_SHARED_FACES = 256;
+// Sharing the rows of an operation between two threads: its work is tallied
+// in bands of this many rows, a face counting as this many rows of its own
+// (its set-up) and one for each row it spans.
+constexpr int LOAD_BAND_ROWS = 8;
+constexpr int FACE_LOAD = 4;
 
 std::size_t PlaneEntries()
 {
@@ -141,7 +147,7 @@ void SoftwareRenderer::DrawFaces(Face** faces, int count, LightSet* lights, unsi
             if (!Accepts(faces[i], flags, oneSided))
                 continue;
             const software::PreparedFace face = PrepareFace(faces[i], textured, source, lights, oneSided);
-            if (face.parts)
+            if (face.top < face.bottom)
                 DrawPrepared(*heldContext, face, source);
         }
         return;
@@ -149,30 +155,48 @@ void SoftwareRenderer::DrawFaces(Face** faces, int count, LightSet* lights, unsi
 
     // Two threads. First each reads half of the faces into the prepared
     // list (a flat-lit face's colour too: the lighting writes into the face,
-    // so one thread must do it). Then each draws, in list order, the faces
-    // that meet its own stripes of rows, into those rows only: every pixel
-    // still sees the faces in list order.
-    const auto n = static_cast<std::size_t>(count);
-    prepared.resize(n);
+    // so one thread must do it), and tallies the work the faces will give
+    // each band of rows. Then the frame is cut at the row that shares that
+    // work out evenly, and each thread draws, in list order, the faces that
+    // meet its part of the frame, into that part only: every pixel still sees
+    // the faces in list order.
+    const software::FrameTarget& frame = heldContext->frame;
+    const auto bands = static_cast<std::size_t>(frame.clipMaxY / LOAD_BAND_ROWS + 1);
+    prepared.resize(static_cast<std::size_t>(count));
+    for (std::vector<int>& loads : bandLoads)
+        loads.assign(bands, 0);
     HelperThread& helper = SharedHelperThread();
     helper.Run([&](int part) {
         const int first = part == 0 ? 0 : count / 2, end = part == 0 ? count / 2 : count;
+        std::vector<int>& loads = bandLoads[part];
         for (int i = first; i < end; ++i) {
             software::PreparedFace& face = prepared[static_cast<std::size_t>(i)];
-            if (Accepts(faces[i], flags, oneSided))
-                face = PrepareFace(faces[i], textured, source, lights, oneSided);
-            else
-                face.parts = 0;
+            if (!Accepts(faces[i], flags, oneSided)) {
+                face.top = face.bottom = 0;
+                continue;
+            }
+            face = PrepareFace(faces[i], textured, source, lights, oneSided);
+            const int top = std::max(face.top, 0), bottom = std::min(face.bottom, frame.clipMaxY + 1);
+            if (top < bottom)
+                loads[static_cast<std::size_t>((top + bottom) / 2 / LOAD_BAND_ROWS)] += FACE_LOAD + bottom - top;
         }
     });
-    software::FillContext stripes[2] = {*heldContext, *heldContext};
-    for (int part = 0; part < 2; ++part)
-        stripes[part].frame.rows = software::RowStripes{software::SHARED_STRIPE_SHIFT, part};
+    int total = 0;
+    for (std::size_t band = 0; band < bands; ++band)
+        total += bandLoads[0][band] + bandLoads[1][band];
+    int cut = 0;  // the first row of the second thread's part
+    for (int above = 0; cut <= frame.clipMaxY && above * 2 < total; cut += LOAD_BAND_ROWS) {
+        const auto band = static_cast<std::size_t>(cut / LOAD_BAND_ROWS);
+        above += bandLoads[0][band] + bandLoads[1][band];
+    }
+    software::FillContext parts[2] = {*heldContext, *heldContext};
+    parts[0].frame.clipMaxY = std::min(cut - 1, frame.clipMaxY);
+    parts[1].frame.clipMinY = std::min(cut, frame.clipMaxY + 1);
     helper.Run([&](int part) {
-        const auto mine = static_cast<std::uint8_t>(1 << part);
+        const software::FillContext& context = parts[part];
         for (const software::PreparedFace& face : prepared)
-            if (face.parts & mine)
-                DrawPrepared(stripes[part], face, source);
+            if (face.Meets(context.frame.clipMinY, context.frame.clipMaxY))
+                DrawPrepared(context, face, source);
     });
 }
 

@@ -97,7 +97,9 @@ private:
     // Set by the additive fills: the guard plane then needs its clear again.
     // Frames without additive faces skip that second fill of the frame size.
     int additiveMarksUsed = 1;
-    // The faces of an operation drawn on two threads, in list order.
+    // The faces of an operation drawn on two threads, in list order, and the
+    // work each thread found for every band of rows.
     std::vector<software::PreparedFace> prepared;
+    std::vector<int> bandLoads[2];
     friend class BackBufferHold;
 };

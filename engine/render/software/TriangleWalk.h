@@ -130,29 +130,11 @@ private:
 // built-in division.
 inline int DivideTruncating(int a, int d) { return Divisor(d).Divide(a); }
 
-// Which rows of the frame one walk draws: every row, or (when two threads
-// share a drawing operation) every other stripe of 1 << shift rows, those
-// whose stripe number has the given parity. The other rows are stepped over
-// exactly as if they had been drawn, so a row comes out the same whoever
-// draws it.
-struct RowStripes {
-    int shift = 0;   // 0: every row
-    int parity = 0;
-
-    bool Striped() const { return shift != 0; }
-    bool Owns(int row) const { return ((row >> shift) & 1) == parity; }
-    int StripeStart(int row) const { return row >> shift << shift; }
-    int NextStripe(int row) const { return StripeStart(row) + (1 << shift); }
-    // False when rows top to bottom - 1 hold none of ours for certain: they
-    // lie in one stripe of the other walk.
-    bool MayOwnSomeOf(int top, int bottom) const
-    {
-        return !Striped() || top < 0 || top >= bottom || StripeStart(top) != StripeStart(bottom - 1) || Owns(top);
-    }
-};
-
 // What the walk writes into: the locked frame and the two depth planes, all
-// rows exactly `width` entries long, and the rows this walk draws.
+// rows exactly `width` entries long, and the rows it may draw (two threads
+// sharing a drawing operation take a band each). Rows above the band are
+// stepped over exactly as if they had been drawn, so a row comes out the same
+// whoever draws it.
 struct FrameTarget {
     std::uint16_t* bits;
     int* depth;
@@ -160,7 +142,7 @@ struct FrameTarget {
     int width;
     int clipMaxX;
     int clipMaxY;
-    RowStripes rows{};
+    int clipMinY = 0;
 };
 
 // One corner: whole-pixel screen row, and x with N integer attributes,
@@ -337,9 +319,9 @@ inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N
     DrawPixels<false>(frame, row, xl, xr, value, step, rule);
 }
 
-// Rows first to last - 1 of one half, limited to the screen and to the rows
-// the frame target owns; the sides end one step past the last row drawn,
-// which is the next half's first row unless the screen's bottom cut it.
+// Rows first to last - 1 of one half, limited to the frame's band of rows;
+// the sides end one step past the last row drawn, which is the next half's
+// first row unless the band's bottom cut it.
 // Kept out of line: each triangle calls it twice, and inlined copies leave
 // the pixel loop short of registers.
 template <PixelRule Rule>
@@ -347,36 +329,21 @@ template <PixelRule Rule>
                      EdgeValues<Rule::N>& right, const EdgeValues<Rule::N>& leftStep,
                      const EdgeValues<Rule::N>& rightStep, const Rule& rule)
 {
-    int row = first;  // where the sides are
-    auto skipTo = [&](int to) {
-        left.Advance(leftStep, to - row);
-        right.Advance(rightStep, to - row);
-        row = to;
-    };
-    if (row < 0)
-        skipTo(last < 0 ? last : 0);
+    if (first < frame.clipMinY) {
+        const int skipped = (last < frame.clipMinY ? last : frame.clipMinY) - first;
+        left.Advance(leftStep, skipped);
+        right.Advance(rightStep, skipped);
+        first += skipped;
+    }
     const int end = last - 1 < frame.clipMaxY ? last - 1 : frame.clipMaxY;
     // Copies of our own: the depth and pixel stores of a span cannot alias
     // them, so the rule's texture and masks stay in registers across pixels.
     const FrameTarget target = frame;
     const Rule pixelRule = rule;
-    const RowStripes stripes = frame.rows;
-    while (row <= end) {
-        int runEnd = end;
-        if (stripes.Striped()) {
-            if (!stripes.Owns(row)) {
-                const int next = stripes.NextStripe(row);
-                skipTo(next <= end ? next : end + 1);
-                continue;
-            }
-            const int stripeEnd = stripes.NextStripe(row) - 1;
-            runEnd = stripeEnd < end ? stripeEnd : end;
-        }
-        for (; row <= runEnd; ++row) {
-            DrawSpan(target, row, left, right, pixelRule);
-            left.Advance(leftStep);
-            right.Advance(rightStep);
-        }
+    for (int row = first; row <= end; ++row) {
+        DrawSpan(target, row, left, right, pixelRule);
+        left.Advance(leftStep);
+        right.Advance(rightStep);
     }
 }
 
@@ -393,9 +360,7 @@ void WalkTriangle(const FrameTarget& frame, Corner<Rule::N>* c, const Rule& rule
     if (c[0].y > c[1].y)
         std::swap(c[0], c[1]);
     const int y0 = c[0].y, y1 = c[1].y, y2 = c[2].y;
-    if (y0 > frame.clipMaxY || y0 == y2)
-        return;
-    if (!frame.rows.MayOwnSomeOf(y0, y2))
+    if (y0 > frame.clipMaxY || y0 == y2 || y2 <= frame.clipMinY)
         return;
 
     const EdgeValues<N> longSlope = SlopeOf(c[0], c[2]);

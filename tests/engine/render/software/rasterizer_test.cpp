@@ -391,14 +391,10 @@ TEST_F(Rasterizers, FiveFiveFiveLayout)
 
 namespace {
 
-// Hundreds of triangles of every fill, small and large, overlapping, over
-// every screen edge and into the last pixels of the frame, in 5:6:5 and in
-// 5:5:5: the reference pictures hold every pixel of the walk, so any change
-// to how spans are stepped shows here.
 // An operation with many faces is drawn by two threads, each into its own
-// stripes of rows. The frame must be the one that drawing the same faces one
+// part of the rows. The frame must be the one that drawing the same faces one
 // operation each gives: every colour source, both operations, additive too,
-// faces naming no picture, and triangles crossing stripes and screen edges.
+// faces naming no picture, and triangles crossing the cut and screen edges.
 TEST_F(Rasterizers, AnOperationSharedByTwoThreadsDrawsWhatOneDrawsFaceByFace)
 {
     struct Case {
@@ -470,6 +466,10 @@ TEST_F(Rasterizers, AnOperationSharedByTwoThreadsDrawsWhatOneDrawsFaceByFace)
     }
 }
 
+// Hundreds of triangles of every fill, small and large, overlapping, over
+// every screen edge and into the last pixels of the frame, in 5:6:5 and in
+// 5:5:5: the reference pictures hold every pixel of the walk, so any change
+// to how spans are stepped shows here.
 struct RandomScene {
     const char* name;
     bool rgb555;
