@@ -391,6 +391,17 @@ TEST_F(Rasterizers, FiveFiveFiveLayout)
 
 namespace {
 
+// Our own generator of numbers from 0 to below - 1, so that the pictures do
+// not depend on a library's distributions.
+struct RandomBelow {
+    std::uint32_t state;
+    int operator()(int below)
+    {
+        state = state * 1664525u + 1013904223u;
+        return int((state >> 8) % std::uint32_t(below));
+    }
+};
+
 // An operation with many faces is drawn by two threads, each into its own
 // part of the rows. The frame must be the one that drawing the same faces one
 // operation each gives: every colour source, both operations, additive too,
@@ -422,11 +433,7 @@ TEST_F(Rasterizers, AnOperationSharedByTwoThreadsDrawsWhatOneDrawsFaceByFace)
             Open(200, 150);
             Checker();
             const int texture = AddTexture(Bands());
-            std::uint32_t state = 777;
-            auto next = [&state](int below) {
-                state = state * 1664525u + 1013904223u;
-                return int((state >> 8) % std::uint32_t(below));
-            };
+            RandomBelow next{777};
             std::vector<Face*> list;
             for (int i = 0; i < 700; ++i) {
                 const int size = next(5) == 0 ? 120 : 9;
@@ -488,13 +495,7 @@ TEST_P(RandomTriangles, MatchTheirReference)
     }
     Checker();
     const int texture = AddTexture(Bands());
-    // Our own generator, so that the pictures do not depend on a library's
-    // distributions.
-    std::uint32_t state = 12345;
-    auto next = [&state](int below) {
-        state = state * 1664525u + 1013904223u;
-        return int((state >> 8) % std::uint32_t(below));
-    };
+    RandomBelow next{12345};
     for (int i = 0; i < 1500; ++i) {
         // Mostly the few-pixel triangles of a detailed mesh, some large ones.
         const int size = next(4) == 0 ? 90 : 7;
