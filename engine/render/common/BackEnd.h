@@ -15,6 +15,10 @@
 
 constexpr int RENDERER_MAX_TEXTURES = 128;
 
+// Face operations with fewer faces than this are done by one thread: handing
+// part of them to the helper thread costs more than it saves.
+constexpr int MIN_SHARED_FACES = 256;
+
 // Where a face's colours come from. Flat lighting wins when a mesh has both
 // lighting bits.
 enum class ColourSource {

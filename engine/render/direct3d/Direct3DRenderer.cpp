@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/scene/Mesh.h"
+#include "engine/world/HelperThread.h"
 #include "engine/world/Shading.h"
 #include "tools/ErrorBox.h"
 #include "tools/Globals.h"
@@ -234,28 +235,65 @@ void Direct3DRenderer::DrawWireframe(Face** faces, int count, LightSet* lights, 
     }
 }
 
+Direct3DRenderer::ReadFace Direct3DRenderer::Read(Face* face, LightSet* lights, unsigned flags, int oneSided,
+                                                  bool textured) const
+{
+    ReadFace read;
+    read.texture = face->texture;
+    read.inView = InView(face);
+    if (!read.inView)
+        return read;
+    unsigned colours[3];
+    FaceColours(face, lights, flags, oneSided, colours);
+    const Vertex* corners[3] = {face->a, face->b, face->c};
+    for (int k = 0; k < 3; ++k)
+        read.corners[k] = textured ? MakeVertex(corners[k], colours[k], face->u[k], face->v[k])
+                                   : MakeVertex(corners[k], colours[k]);
+    return read;
+}
+
+void Direct3DRenderer::Send(const ReadFace& read, bool textured)
+{
+    if (textured && read.texture != currentTexture) {
+        // An index the table does not hold draws the face untextured.
+        const TextureEntry* entry = TextureAt(read.texture);
+        device->SetTexture(0, entry ? entry->texture : nullptr);
+        currentTexture = read.texture;
+    }
+    if (read.inView)
+        device->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX, read.corners, 3, 0);
+}
+
 void Direct3DRenderer::DrawFaces(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided,
                                  bool textured)
 {
     SetCullMode(flags, oneSided);
-    for (int i = 0; i < count; ++i) {
-        Face* face = faces[i];
-        if (textured && face->texture != currentTexture) {
-            // An index the table does not hold draws the face untextured.
-            const TextureEntry* entry = TextureAt(face->texture);
-            device->SetTexture(0, entry ? entry->texture : nullptr);
-            currentTexture = face->texture;
-        }
-        if (!InView(face))
-            continue;
-        unsigned colours[3];
-        FaceColours(face, lights, flags, oneSided, colours);
-        const Vertex* corners[3] = {face->a, face->b, face->c};
-        TLVertex triangle[3];
-        for (int k = 0; k < 3; ++k)
-            triangle[k] = textured ? MakeVertex(corners[k], colours[k], face->u[k], face->v[k])
-                                   : MakeVertex(corners[k], colours[k]);
-        device->DrawPrimitive(PrimitiveType::TriangleList, FVF_TLVERTEX, triangle, 3, 0);
+    auto readAndSend = [&](int first, int end) {
+        for (int i = first; i < end; ++i)
+            Send(Read(faces[i], lights, flags, oneSided, textured), textured);
+    };
+    if (count < MIN_SHARED_FACES || !HelperThread::Useful()) {
+        readAndSend(0, count);
+    } else {
+        // The device takes the faces one by one, in order, on this thread.
+        // Reading them (corners, colours, the view test) does not touch the
+        // device, so the helper reads the later faces ahead while this thread
+        // reads and sends the first third; sending costs about as much as
+        // reading, so both are done at about the same time. A face is read
+        // by one thread only: a flat-lit face's colour is written into it.
+        const int firstPart = count / 3;
+        if (readAhead.size() < static_cast<std::size_t>(count - firstPart))
+            readAhead.resize(static_cast<std::size_t>(count - firstPart));
+        SharedHelperThread().Run([&](int part) {
+            if (part == 0) {
+                readAndSend(0, firstPart);
+                return;
+            }
+            for (int i = firstPart; i < count; ++i)
+                readAhead[static_cast<std::size_t>(i - firstPart)] = Read(faces[i], lights, flags, oneSided, textured);
+        });
+        for (int i = firstPart; i < count; ++i)
+            Send(readAhead[static_cast<std::size_t>(i - firstPart)], textured);
     }
     if (textured) {
         device->SetTexture(0, nullptr);

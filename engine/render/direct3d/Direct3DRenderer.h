@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/render/common/BackEnd.h"
 #include "platform/Device3D.h"
 
@@ -57,4 +59,16 @@ private:
     platform::TLVertex MakeVertex(const Vertex* v, unsigned colour, double tu = 0, double tv = 0) const;
     void FaceColours(Face* face, LightSet* lights, unsigned flags, int oneSided, unsigned colours[3]) const;
     void DrawFaces(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided, bool textured);
+
+    // A face of an operation read ahead of its draw call: its texture,
+    // whether it is in view, and its three corners when it is. Sending it
+    // then touches nothing of the face.
+    struct ReadFace {
+        int texture;
+        bool inView;
+        platform::TLVertex corners[3];
+    };
+    ReadFace Read(Face* face, LightSet* lights, unsigned flags, int oneSided, bool textured) const;
+    void Send(const ReadFace& read, bool textured);
+    std::vector<ReadFace> readAhead;  // kept from operation to operation
 };

@@ -25,9 +25,6 @@ constexpr int TEXTURE_SHIFT = 7;
 constexpr int DEFAULT_FAR_Z = 4000;
 // Every byte of both depth planes starts as this: about 3855 units in 16.16.
 constexpr int DEPTH_CLEAR_BYTE = 0x0F;
-// Operations with fewer faces are drawn by one thread: handing half to the
-// helper costs more than it saves.
-constexpr int MIN_SHARED_FACES = 256;
 // Sharing the rows of an operation between two threads: its work is tallied
 // in bands of this many rows, a face counting as this many rows of its own
 // (its set-up) and one for each row it spans.

@@ -1,6 +1,8 @@
 // What Direct3DRenderer asks of the 3-D device, call by call, seen through the
 // recording back end.
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "Direct3DTestSupport.h"
 #include "support/RecordingBackend3D.h"
@@ -236,6 +238,86 @@ TEST_F(Direct3DTexturedCallsTest, TexturedVerticesCarryTheFaceCoordinatesAndTheC
     EXPECT_EQ(draw.vertices[1].diffuse, 0x222222u);
     EXPECT_EQ(draw.vertices[2].diffuse, 0x333333u);
     EXPECT_EQ(draw.vertices[1].specular, 0u);
+}
+
+TEST_F(Direct3DTexturedCallsTest, AnOperationOfManyFacesSendsWhatItsFacesSendOneByOne)
+{
+    // Enough faces for the helper thread to read some ahead: the device must
+    // still see every face's calls in face order.
+    Direct3DRenderer& r = StartWithTextures();
+    constexpr int COUNT = 700;
+    auto hidden = [](int i) { return i % 7 == 3; };  // beyond farZ
+    auto textureOf = [](int i) { return (i / 40) % 5; };  // runs of 40; texture 4 is not loaded
+    std::vector<Vertex> corners;
+    corners.reserve(3 * COUNT);
+    std::vector<Face> faces;
+    faces.reserve(COUNT);
+    std::vector<Face*> list;
+    for (int i = 0; i < COUNT; ++i) {
+        const double z = hidden(i) ? 5000 : 100 + i % 11;
+        corners.push_back(Projected(i % 300, i / 3, z));
+        corners.push_back(Projected(i % 300 + 9, i / 3, z));
+        corners.push_back(Projected(i % 300, i / 3 + 9, z));
+        Vertex* v = &corners[corners.size() - 3];
+        faces.push_back(MakeFace(v, v + 1, v + 2, i % 256, (i * 7) % 256, (i * 13) % 256));
+        faces.back().texture = textureOf(i);
+        list.push_back(&faces.back());
+    }
+    auto textureName = [&r](int index) {
+        const void* texture = index < 4 ? r.textures[index].texture : nullptr;
+        return "texture " + std::to_string(reinterpret_cast<std::uintptr_t>(texture));
+    };
+    // The SetTexture and DrawPrimitive calls, each as a line.
+    auto sent = [this] {
+        std::vector<std::string> lines;
+        for (const Call3D& call : recorder.calls) {
+            if (call.op == "SetTexture")
+                lines.push_back("texture " + std::to_string(reinterpret_cast<std::uintptr_t>(call.object)));
+            if (call.op != "DrawPrimitive")
+                continue;
+            std::string line = "draw";
+            for (const TLVertex& v : call.vertices)
+                line += " " + std::to_string(v.sx) + "," + std::to_string(v.sy) + "," + std::to_string(v.sz) + "," +
+                        std::to_string(v.diffuse) + "," + std::to_string(v.tu);
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    for (unsigned flags : {MESH_TEXTURED | MESH_FLAT_LIGHTING, MESH_TEXTURED, MESH_SOLID | MESH_FLAT_LIGHTING}) {
+        const bool textured = flags & MESH_TEXTURED;
+        auto draw = [&](Face** first, int count) {
+            textured ? r.DrawTextured(first, count, &lights, flags, 1) : r.DrawSolid(first, count, &lights, flags, 1);
+        };
+        // Each face alone gives its own triangle.
+        Forget();
+        for (Face*& face : list)
+            draw(&face, 1);
+        std::vector<std::string> triangles;
+        for (const std::string& line : sent())
+            if (line.starts_with("draw"))
+                triangles.push_back(line);
+        ASSERT_EQ(triangles.size(), static_cast<std::size_t>(COUNT - (COUNT + 3) / 7)) << flags;
+
+        // All together: a texture change wherever the run changes (hidden
+        // faces included), the visible faces' triangles in order, no
+        // texture at the end.
+        std::vector<std::string> expected;
+        int current = -1;
+        auto triangle = triangles.begin();
+        for (int i = 0; i < COUNT; ++i) {
+            if (textured && textureOf(i) != current) {
+                current = textureOf(i);
+                expected.push_back(textureName(current));
+            }
+            if (!hidden(i))
+                expected.push_back(*triangle++);
+        }
+        if (textured)
+            expected.push_back(textureName(4));
+        Forget();
+        draw(list.data(), COUNT);
+        EXPECT_TRUE(sent() == expected) << flags;
+    }
 }
 
 TEST_F(Direct3DCallsTest, CullModeFollowsTheFlagsAndTheFacingSign)
