@@ -5,6 +5,7 @@
 // and fewer bytes travel. The picture is the same: equal vertices give equal
 // results wherever they are drawn.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -25,12 +26,7 @@ public:
     // Inline: every vertex of every draw passes here.
     void Put(const Vertex& v)
     {
-        std::uint32_t words[sizeof(Vertex) / 4];
-        std::memcpy(words, &v, sizeof words);
-        std::uint64_t hash = 0;
-        for (std::uint32_t word : words)
-            hash = (hash + word) * 0x9E3779B97F4A7C15ull;
-        Recent& slot = recent_[hash >> (64 - RECENT_BITS)];
+        Recent& slot = recent_[HashOf(v) >> (64 - RECENT_BITS)];
         if (slot.batch == batch_ && std::memcmp(&vertices_[slot.index], &v, sizeof v) == 0) {
             indices_.push_back(slot.index);
             return;
@@ -53,6 +49,22 @@ public:
 
 private:
     static constexpr int RECENT_BITS = 12;
+    static constexpr std::size_t LANES = (sizeof(Vertex) + 7) / 8;  // 64-bit lanes, the last one padded
+
+    // The vertex's bytes as 64-bit lanes, each turned by its own amount and
+    // folded into one, then mixed by one multiplication; the top bits pick
+    // the slot. A multiplication per word, one after the other, took as long
+    // as the rest of Put.
+    static std::uint64_t HashOf(const Vertex& v)
+    {
+        std::uint64_t lanes[LANES] = {};
+        std::memcpy(lanes, &v, sizeof v);
+        std::uint64_t folded = 0;
+        for (std::size_t i = 0; i < LANES; ++i)
+            folded ^= std::rotl(lanes[i], static_cast<int>(i * 23 % 64));
+        return (folded ^ folded >> 29) * 0x9E3779B97F4A7C15ull;
+    }
+
     struct Recent {
         std::uint32_t batch = 0;  // 0: never used
         std::uint32_t index = 0;
