@@ -15,11 +15,16 @@
 #endif
 
 #include "platform/GlContext.h"
+#include "platform/HelperThread.h"
 #include "platform/SurfaceImpl.h"
 
 namespace platform::detail {
 
 namespace {
+
+// Smaller frames are widened by one thread: handing half of them over costs
+// more than it saves.
+constexpr int MIN_SHARED_ROWS = 64;
 
 Uint32 SdlFormatOf(const PixelFormat& f)
 {
@@ -75,11 +80,21 @@ bool Convert(Surface* frame, SDL_Surface* target, std::uint8_t* destination, Uin
     const auto* source = reinterpret_cast<const std::uint16_t*>(frame->buffer.pixels.get());
     const bool is555 = format == SDL_PIXELFORMAT_RGB555, is565 = format == SDL_PIXELFORMAT_RGB565;
     if (usualDesktop && (is555 || is565)) {
-        for (int y = 0; y < frame->height; ++y) {
-            const std::uint16_t* in = source + static_cast<std::size_t>(y) * frame->width;
-            auto* out = reinterpret_cast<std::uint32_t*>(destination + static_cast<std::size_t>(y) * target->pitch);
-            is565 ? WidenRow<6>(in, out, frame->width) : WidenRow<5>(in, out, frame->width);
-        }
+        auto widen = [&](int firstRow, int endRow) {
+            for (int y = firstRow; y < endRow; ++y) {
+                const std::uint16_t* in = source + static_cast<std::size_t>(y) * frame->width;
+                auto* out =
+                    reinterpret_cast<std::uint32_t*>(destination + static_cast<std::size_t>(y) * target->pitch);
+                is565 ? WidenRow<6>(in, out, frame->width) : WidenRow<5>(in, out, frame->width);
+            }
+        };
+        // The helper has nothing else to do while a frame is shown: it takes
+        // the lower half of the rows.
+        const int half = frame->height / 2;
+        if (HelperThread::Useful() && frame->height >= MIN_SHARED_ROWS)
+            SharedHelperThread().Run([&](int part) { part == 0 ? widen(0, half) : widen(half, frame->height); });
+        else
+            widen(0, frame->height);
         return true;
     }
     // Any other desktop: SDL's conversion (it widens by repeating the top bits).

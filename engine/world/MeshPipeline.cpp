@@ -7,8 +7,8 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Lights.h"
 #include "engine/scene/Mesh.h"
-#include "engine/world/HelperThread.h"
 #include "engine/world/Shading.h"
+#include "platform/HelperThread.h"
 #include "tools/Globals.h"
 
 namespace {

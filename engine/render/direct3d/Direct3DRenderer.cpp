@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/scene/Mesh.h"
-#include "engine/world/HelperThread.h"
 #include "engine/world/Shading.h"
+#include "platform/HelperThread.h"
 #include "tools/ErrorBox.h"
 #include "tools/Globals.h"
 

@@ -12,8 +12,8 @@
 #include "engine/render/software/PreparedFace.h"
 #include "engine/scene/Lights.h"
 #include "engine/scene/Mesh.h"
-#include "engine/world/HelperThread.h"
 #include "engine/world/Shading.h"
+#include "platform/HelperThread.h"
 #include "tools/ErrorBox.h"
 #include "tools/Globals.h"
 

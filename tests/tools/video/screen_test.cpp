@@ -70,19 +70,23 @@ TEST_P(FlipOnDesktop, AFlipShowsTheFrameWithItsColoursWidenedAndBlackBars)
     // Block centres: exact for a frame drawn in memory and shown at its own
     // size; within one level where the GPU scales it or holds it (its driver
     // widens channels its own way, by rounding or by repeating the top bits).
-    const int tolerance = c.scale == 1 && !c.onGpu ? 0 : 1;
+    // A frame drawn in memory and shown at its own size is checked pixel by
+    // pixel (it is widened in parts, one per thread).
+    const bool exact = c.scale == 1 && !c.onGpu;
+    const int tolerance = exact ? 0 : 1;
     auto blocksMatch = [&](const platform::RgbImage& shot, std::string* why) {
-        for (int by = 0; by < 480 / BLOCK; ++by)
-            for (int bx = 0; bx < 640 / BLOCK; ++bx) {
-                const int sx = left + (bx * BLOCK + BLOCK / 2) * c.scale;
-                const int sy = top + (by * BLOCK + BLOCK / 2) * c.scale;
+        const int step = exact ? 1 : BLOCK;
+        for (int y = exact ? 0 : BLOCK / 2; y < 480; y += step)
+            for (int x0 = exact ? 0 : BLOCK / 2; x0 < 640; x0 += step) {
+                const int bx = x0 / BLOCK, by = y / BLOCK;
+                const int sx = left + x0 * c.scale, sy = top + y * c.scale;
                 const std::uint8_t* p = &shot.rgb[(std::size_t(sy) * c.width + sx) * 3];
                 const int want[3] = {Widened(RedOf(bx, by), 31), Widened(GreenOf(bx, by, greenMax), greenMax),
                                      Widened(BlueOf(bx, by), 31)};
                 for (int k = 0; k < 3; ++k)
                     if (std::abs(p[k] - want[k]) > tolerance) {
                         if (why)
-                            *why = "block " + std::to_string(bx) + "," + std::to_string(by) + " channel " +
+                            *why = "pixel " + std::to_string(x0) + "," + std::to_string(y) + " channel " +
                                    std::to_string(k) + ": " + std::to_string(p[k]) + " for " + std::to_string(want[k]);
                         return false;
                     }

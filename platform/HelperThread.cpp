@@ -1,4 +1,4 @@
-#include "engine/world/HelperThread.h"
+#include "platform/HelperThread.h"
 
 #include <unistd.h>
 

@@ -1,7 +1,8 @@
 #pragma once
 // A second thread for the frame's work that splits in two (a mesh's vertex
-// transforms, a renderer's drawing operation): the caller does part 0, the
-// helper part 1 at the same time, and the call returns when both are done.
+// transforms, a renderer's drawing operation, the widening of a frame on its
+// way to the window): the caller does part 0, the helper part 1 at the same
+// time, and the call returns when both are done.
 // Between pieces the helper keeps watching for the next one for a short while
 // before it sleeps: the pieces of one frame come close together, and waking a
 // sleeping thread costs about as much as a small mesh takes to draw.
@@ -35,7 +36,7 @@ private:
     std::thread thread_;
 };
 
-// The one helper of the process, shared by the pipeline and the renderers so
-// that no two helpers wait for work side by side.
+// The one helper of the process, shared by the pipeline, the renderers and the
+// display so that no two helpers wait for work side by side.
 HelperThread& SharedHelperThread();
 
