@@ -87,15 +87,17 @@ fuzz: deps
 
 # Under ThreadSanitizer: the music tests (the mixer thread against the main
 # thread), the software renderer drawing one operation on two threads, and
-# the Direct3D renderer reading an operation's faces ahead on the helper.
+# the Direct3D and Glide renderers reading an operation's faces ahead on the
+# helper.
 tsan: deps
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
-	cmake --build build-tsan --target test_sound test_kelmusic test_software_renderer test_direct3d_renderer -j $(JOBS)
+	cmake --build build-tsan --target test_sound test_kelmusic test_software_renderer test_direct3d_renderer test_glide_renderer -j $(JOBS)
 	cd build-tsan/tests/tools/music && SDL_AUDIODRIVER=dummy ./test_sound && SDL_AUDIODRIVER=dummy ./test_kelmusic
 	cd build-tsan/tests/engine/render/software && for t in 'Rasterizers.AnOperationShared*' 'StandardSceneFrame.*'; do \
 	  ./test_software_renderer --gtest_filter="$$t" || exit 1; done
 	cd build-tsan/tests/engine/render/direct3d && $(HEADLESS) ./test_direct3d_renderer --gtest_filter='*ManyFaces*'
+	cd build-tsan/tests/engine/render/glide && $(HEADLESS) ./test_glide_renderer --gtest_filter='*ManyFaces*'
 
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz build-tsan

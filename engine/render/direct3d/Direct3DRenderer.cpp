@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/render/common/FacesInOrder.h"
 #include "engine/scene/Mesh.h"
 #include "engine/world/Shading.h"
-#include "platform/HelperThread.h"
 #include "tools/ErrorBox.h"
 #include "tools/Globals.h"
 
@@ -268,33 +268,9 @@ void Direct3DRenderer::DrawFaces(Face** faces, int count, LightSet* lights, unsi
                                  bool textured)
 {
     SetCullMode(flags, oneSided);
-    auto readAndSend = [&](int first, int end) {
-        for (int i = first; i < end; ++i)
-            Send(Read(faces[i], lights, flags, oneSided, textured), textured);
-    };
-    if (count < MIN_SHARED_FACES || !HelperThread::Useful()) {
-        readAndSend(0, count);
-    } else {
-        // The device takes the faces one by one, in order, on this thread.
-        // Reading them (corners, colours, the view test) does not touch the
-        // device, so the helper reads the later faces ahead while this thread
-        // reads and sends the first third; sending costs about as much as
-        // reading, so both are done at about the same time. A face is read
-        // by one thread only: a flat-lit face's colour is written into it.
-        const int firstPart = count / 3;
-        if (readAhead.size() < static_cast<std::size_t>(count - firstPart))
-            readAhead.resize(static_cast<std::size_t>(count - firstPart));
-        SharedHelperThread().Run([&](int part) {
-            if (part == 0) {
-                readAndSend(0, firstPart);
-                return;
-            }
-            for (int i = firstPart; i < count; ++i)
-                readAhead[static_cast<std::size_t>(i - firstPart)] = Read(faces[i], lights, flags, oneSided, textured);
-        });
-        for (int i = firstPart; i < count; ++i)
-            Send(readAhead[static_cast<std::size_t>(i - firstPart)], textured);
-    }
+    SendFacesInOrder(
+        faces, count, readAhead, [&](Face* face) { return Read(face, lights, flags, oneSided, textured); },
+        [&](const ReadFace& read) { Send(read, textured); });
     if (textured) {
         device->SetTexture(0, nullptr);
         currentTexture = -1;

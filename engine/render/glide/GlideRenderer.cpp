@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/render/common/FacesInOrder.h"
 #include "engine/scene/Mesh.h"
 #include "engine/world/Shading.h"
 #include "platform/GlideBoard.h"
@@ -76,13 +77,18 @@ void SetTexturedCombine(ColourSource source)
 
 // The constant colour of a face, where it has one: lit with flat lighting,
 // its base colour when it has neither lighting nor a texture.
-void SetFaceConstant(Face* face, LightSet* lights, unsigned flags, int oneSided, bool textured)
+// The constant colour a face sets before it is drawn, if it sets one: its
+// flat-lit colour, or its base colour when it is drawn without a texture.
+bool FaceConstant(Face* face, LightSet* lights, unsigned flags, int oneSided, bool textured, unsigned* colour)
 {
     const ColourSource source = ColourSourceOf(flags);
     if (source == ColourSource::FaceLit)
-        grConstantColorValue(FaceLitColour(face, lights, oneSided));
+        *colour = FaceLitColour(face, lights, oneSided);
     else if (source == ColourSource::FaceBase && !textured)
-        grConstantColorValue(FaceBaseColour(face));
+        *colour = FaceBaseColour(face);
+    else
+        return false;
+    return true;
 }
 
 }  // namespace
@@ -194,10 +200,9 @@ GrVertex GlideRenderer::PlacedAndLit(const Vertex* v) const
     return out;
 }
 
-void GlideRenderer::DrawFace(const Face* face, bool textured) const
+void GlideRenderer::PlaceCorners(const Face* face, bool textured, GrVertex board[3]) const
 {
     const Vertex* corners[3] = {face->a, face->b, face->c};
-    GrVertex board[3];
     for (int k = 0; k < 3; ++k) {
         board[k] = PlacedAndLit(corners[k]);
         if (textured) {
@@ -207,7 +212,27 @@ void GlideRenderer::DrawFace(const Face* face, bool textured) const
             board[k].tmuvtx[0].oow = static_cast<float>(invZ);
         }
     }
-    guDrawTriangleWithClip(&board[0], &board[1], &board[2]);
+}
+
+GlideRenderer::ReadFace GlideRenderer::Read(Face* face, LightSet* lights, unsigned flags, int oneSided,
+                                            bool textured) const
+{
+    ReadFace read;
+    read.inView = InView(face);
+    if (!read.inView)
+        return read;
+    read.texture = face->texture;
+    read.entry = textured ? TextureAt(face->texture) : nullptr;
+    read.hasConstant = FaceConstant(face, lights, flags, oneSided, read.entry != nullptr, &read.constant);
+    PlaceCorners(face, read.entry != nullptr, read.corners);
+    return read;
+}
+
+void GlideRenderer::Draw(const ReadFace& read) const
+{
+    if (read.hasConstant)
+        grConstantColorValue(read.constant);
+    guDrawTriangleWithClip(&read.corners[0], &read.corners[1], &read.corners[2]);
 }
 
 // The line through the screen's clipper; an edge wholly off the screen is
@@ -267,13 +292,12 @@ void GlideRenderer::DrawSolid(Face** faces, int count, LightSet* lights, unsigne
 {
     SetSolidCombine(ColourSourceOf(flags));
     SetCullMode(flags, oneSided);
-    for (int i = 0; i < count; ++i) {
-        Face* face = faces[i];
-        if (!InView(face))
-            continue;
-        SetFaceConstant(face, lights, flags, oneSided, false);
-        DrawFace(face, false);
-    }
+    SendFacesInOrder(
+        faces, count, readAhead, [&](Face* face) { return Read(face, lights, flags, oneSided, false); },
+        [this](const ReadFace& read) {
+            if (read.inView)
+                Draw(read);
+        });
 }
 
 void GlideRenderer::DrawTextured(Face** faces, int count, LightSet* lights, unsigned flags, int oneSided)
@@ -282,29 +306,28 @@ void GlideRenderer::DrawTextured(Face** faces, int count, LightSet* lights, unsi
     SetTexturedCombine(source);
     SetCullMode(flags, oneSided);
     bool texturedCombine = true;
-    for (int i = 0; i < count; ++i) {
-        Face* face = faces[i];
-        if (!InView(face))
-            continue;
-        const GlideTexture* entry = TextureAt(face->texture);
-        if (!entry) {
-            // No texture of that index: drawn as DrawSolid would draw it.
-            if (texturedCombine)
-                SetSolidCombine(source);
-            texturedCombine = false;
-        } else {
-            if (!texturedCombine)
-                SetTexturedCombine(source);
-            texturedCombine = true;
-            if (face->texture != currentTexture) {
-                grTexSource(GR_TMU0, grTexMinAddress(GR_TMU0) + static_cast<std::uint32_t>(entry->address),
-                            GR_MIPMAPLEVELMASK_BOTH, &entry->info);
-                currentTexture = face->texture;
+    SendFacesInOrder(
+        faces, count, readAhead, [&](Face* face) { return Read(face, lights, flags, oneSided, true); },
+        [&](const ReadFace& read) {
+            if (!read.inView)
+                return;
+            if (!read.entry) {
+                // No texture of that index: drawn as DrawSolid would draw it.
+                if (texturedCombine)
+                    SetSolidCombine(source);
+                texturedCombine = false;
+            } else {
+                if (!texturedCombine)
+                    SetTexturedCombine(source);
+                texturedCombine = true;
+                if (read.texture != currentTexture) {
+                    grTexSource(GR_TMU0, grTexMinAddress(GR_TMU0) + static_cast<std::uint32_t>(read.entry->address),
+                                GR_MIPMAPLEVELMASK_BOTH, &read.entry->info);
+                    currentTexture = read.texture;
+                }
             }
-        }
-        SetFaceConstant(face, lights, flags, oneSided, entry != nullptr);
-        DrawFace(face, entry != nullptr);
-    }
+            Draw(read);
+        });
 }
 
 void GlideRenderer::DrawLine(Vertex* a, Vertex* b, unsigned colour)

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/render/common/BackEnd.h"
 #include "platform/GlideTypes.h"
@@ -58,7 +59,22 @@ private:
     // with its lit colour too.
     platform::GrVertex Placed(const Vertex* v) const;
     platform::GrVertex PlacedAndLit(const Vertex* v) const;
-    void DrawFace(const Face* face, bool textured) const;
+    void PlaceCorners(const Face* face, bool textured, platform::GrVertex board[3]) const;
+
+    // A face of an operation read ahead of its board calls: whether it is in
+    // view, and when it is, its texture (none: drawn as DrawSolid draws it),
+    // the constant colour it sets if it sets one, and its corners.
+    struct ReadFace {
+        bool inView;
+        int texture;
+        const GlideTexture* entry;
+        bool hasConstant;
+        unsigned constant;
+        platform::GrVertex corners[3];
+    };
+    ReadFace Read(Face* face, LightSet* lights, unsigned flags, int oneSided, bool textured) const;
+    void Draw(const ReadFace& read) const;
+    std::vector<ReadFace> readAhead;  // kept from operation to operation
     void DrawClippedLine(const Vertex* a, const Vertex* b) const;
     void SetCullMode(unsigned flags, int oneSided) const;
     void CopyBackground(const platform::FrameLock& lock) const;

@@ -2,6 +2,8 @@
 // recording board.
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "GlideTestSupport.h"
 #include "platform/SurfaceImpl.h"
@@ -257,6 +259,71 @@ TEST_F(GlideCallsTest, TheTextureSourceChangesOnlyForVisibleFacesOfAnotherTextur
     Face* same[] = {&f4};
     r.DrawTextured(same, 1, &lights, MESH_TEXTURED, 1);
     EXPECT_TRUE(board.CallsOf("grTexSource").empty());
+}
+
+TEST_F(GlideCallsTest, AnOperationOfManyFacesMakesTheCallsItsFacesMakeOneByOne)
+{
+    // Enough faces for the helper thread to read some ahead: the board must
+    // still see every face's calls in face order. The texture source carries
+    // over from one operation to the next, so one face at a time gives the
+    // same texture, colour and triangle calls.
+    GlideRenderer& r = StartRenderer();
+    for (int i = 0; i < 4; ++i)
+        ASSERT_EQ(r.LoadTexture(WriteGreyPicture("t" + std::to_string(i), 64).c_str()), i);
+    constexpr int COUNT = 700;
+    std::vector<Vertex> corners;
+    corners.reserve(3 * COUNT);
+    std::vector<Face> faces;
+    faces.reserve(COUNT);
+    std::vector<Face*> list;
+    for (int i = 0; i < COUNT; ++i) {
+        const double z = i % 7 == 3 ? 20000 : 100 + i % 11;  // every seventh face beyond farZ
+        corners.push_back(Projected(i % 300, i / 3, z));
+        corners.push_back(Projected(i % 300 + 9, i / 3, z));
+        corners.push_back(Projected(i % 300, i / 3 + 9, z));
+        Vertex* v = &corners[corners.size() - 3];
+        for (int k = 0; k < 3; ++k)
+            v[k].litR = (i + 40 * k) % 256;
+        faces.push_back(MakeFace(v, v + 1, v + 2, i % 256, (i * 7) % 256, (i * 13) % 256));
+        faces.back().texture = (i / 40) % 5;  // runs of 40; texture 4 is not loaded
+        list.push_back(&faces.back());
+    }
+    // The texture, colour and triangle calls, each as a line.
+    auto made = [this] {
+        std::vector<std::string> lines;
+        for (const BoardCall& call : board.calls) {
+            if (call.op != "grTexSource" && call.op != "grConstantColorValue" && call.op != "guDrawTriangleWithClip")
+                continue;
+            std::string line = call.op;
+            for (std::int64_t a : call.args)
+                line += " " + std::to_string(a);
+            for (const GrVertex& v : call.vertices)
+                line += " " + std::to_string(v.x) + "," + std::to_string(v.y) + "," + std::to_string(v.ooz) + "," +
+                        std::to_string(v.r) + "," + std::to_string(v.tmuvtx[0].sow);
+            lines.push_back(line);
+        }
+        return lines;
+    };
+    for (unsigned flags : {MESH_TEXTURED | MESH_FLAT_LIGHTING, MESH_TEXTURED | MESH_SMOOTH_LIGHTING, MESH_TEXTURED,
+                           MESH_SOLID | MESH_FLAT_LIGHTING, MESH_SOLID}) {
+        const bool textured = flags & MESH_TEXTURED;
+        auto draw = [&](Face** first, int count) {
+            textured ? r.DrawTextured(first, count, &lights, flags, 1) : r.DrawSolid(first, count, &lights, flags, 1);
+        };
+        r.currentTexture = -1;
+        Forget();
+        for (Face*& face : list)
+            draw(&face, 1);
+        const std::vector<std::string> oneByOne = made();
+        ASSERT_EQ(std::count_if(oneByOne.begin(), oneByOne.end(),
+                                [](const std::string& line) { return line.starts_with("guDrawTriangleWithClip"); }),
+                  COUNT - (COUNT + 3) / 7)
+            << flags;
+        r.currentTexture = -1;
+        Forget();
+        draw(list.data(), COUNT);
+        EXPECT_TRUE(made() == oneByOne) << flags;
+    }
 }
 
 TEST_F(GlideCallsTest, TexturedCornersCarryPositionDepthColourAndTexelCoordinates)
