@@ -181,10 +181,17 @@ void SoftwareRenderer::DrawFaces(Face** faces, int count, LightSet* lights, unsi
     int total = 0;
     for (std::size_t band = 0; band < bands; ++band)
         total += bandLoads[0][band] + bandLoads[1][band];
-    int cut = 0;  // the first row of the second thread's part
-    for (int above = 0; cut <= frame.clipMaxY && above * 2 < total; cut += LOAD_BAND_ROWS) {
-        const auto band = static_cast<std::size_t>(cut / LOAD_BAND_ROWS);
-        above += bandLoads[0][band] + bandLoads[1][band];
+    // The first row of the second thread's part: in the band where half of
+    // the work is reached, as far into it as that band's work says (a whole
+    // band gave one thread up to a tenth of a sphere more than the other).
+    int cut = 0;
+    for (int above = 0, band = 0; above * 2 < total; ++band) {
+        const int load = bandLoads[0][static_cast<std::size_t>(band)] + bandLoads[1][static_cast<std::size_t>(band)];
+        if ((above + load) * 2 >= total) {
+            cut = band * LOAD_BAND_ROWS + (total - 2 * above) * LOAD_BAND_ROWS / (2 * load);
+            break;
+        }
+        above += load;
     }
     software::FillContext parts[2] = {*heldContext, *heldContext};
     parts[0].frame.clipMaxY = std::min(cut - 1, frame.clipMaxY);
