@@ -49,19 +49,24 @@ public:
 
 private:
     static constexpr int RECENT_BITS = 12;
-    static constexpr std::size_t LANES = (sizeof(Vertex) + 7) / 8;  // 64-bit lanes, the last one padded
+    static constexpr std::size_t WORDS = sizeof(Vertex) / 4;
 
-    // The vertex's bytes as 64-bit lanes, each turned by its own amount and
-    // folded into one, then mixed by one multiplication; the top bits pick
+    // The vertex's 32-bit words, each turned by its own amount and folded
+    // into two halves, then mixed by one multiplication; the top bits pick
     // the slot. A multiplication per word, one after the other, took as long
-    // as the rest of Put.
+    // as the rest of Put. The words are read at the size they are usually
+    // written (a vertex is often made just before it is put): wider reads of
+    // narrower stores stall the processor.
     static std::uint64_t HashOf(const Vertex& v)
     {
-        std::uint64_t lanes[LANES] = {};
-        std::memcpy(lanes, &v, sizeof v);
-        std::uint64_t folded = 0;
-        for (std::size_t i = 0; i < LANES; ++i)
-            folded ^= std::rotl(lanes[i], static_cast<int>(i * 23 % 64));
+        std::uint32_t words[WORDS];
+        std::memcpy(words, &v, sizeof words);
+        std::uint32_t even = 0, odd = 0;
+        for (std::size_t i = 0; i < WORDS; i += 2)
+            even ^= std::rotl(words[i], static_cast<int>(i * 5 % 32));
+        for (std::size_t i = 1; i < WORDS; i += 2)
+            odd ^= std::rotl(words[i], static_cast<int>(i * 5 % 32));
+        const std::uint64_t folded = even | std::uint64_t(odd) << 32;
         return (folded ^ folded >> 29) * 0x9E3779B97F4A7C15ull;
     }
 
