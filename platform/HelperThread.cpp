@@ -36,6 +36,8 @@ void AwaitChange(const std::atomic<unsigned>& value, unsigned old)
 
 }  // namespace
 
+namespace platform {
+
 HelperThread::~HelperThread()
 {
     if (!thread_.joinable())
@@ -95,3 +97,5 @@ HelperThread& SharedHelperThread()
     static HelperThread helper;
     return helper;
 }
+
+}  // namespace platform

@@ -11,6 +11,8 @@
 #include <functional>
 #include <thread>
 
+namespace platform {
+
 class HelperThread {
 public:
     HelperThread() = default;
@@ -40,3 +42,4 @@ private:
 // display so that no two helpers wait for work side by side.
 HelperThread& SharedHelperThread();
 
+}  // namespace platform

@@ -23,7 +23,7 @@ void SendFacesInOrder(Face** faces, int count, std::vector<ReadFace>& readAhead,
         for (int i = first; i < end; ++i)
             send(read(faces[i]));
     };
-    if (count < MIN_SHARED_FACES || !HelperThread::Useful()) {
+    if (count < MIN_SHARED_FACES || !platform::HelperThread::Useful()) {
         readAndSend(0, count);
         return;
     }
@@ -31,7 +31,7 @@ void SendFacesInOrder(Face** faces, int count, std::vector<ReadFace>& readAhead,
     const auto aheadCount = static_cast<std::size_t>(count - firstPart);
     if (readAhead.size() < aheadCount)
         readAhead.resize(aheadCount);
-    SharedHelperThread().Run([&](int part) {
+    platform::SharedHelperThread().Run([&](int part) {
         if (part == 0) {
             readAndSend(0, firstPart);
             return;

@@ -75,8 +75,6 @@ void SetTexturedCombine(ColourSource source)
     }
 }
 
-// The constant colour of a face, where it has one: lit with flat lighting,
-// its base colour when it has neither lighting nor a texture.
 // The constant colour a face sets before it is drawn, if it sets one: its
 // flat-lit colour, or its base colour when it is drawn without a texture.
 bool FaceConstant(Face* face, LightSet* lights, unsigned flags, int oneSided, bool textured, unsigned* colour)

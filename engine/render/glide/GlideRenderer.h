@@ -60,6 +60,9 @@ private:
     platform::GrVertex Placed(const Vertex* v) const;
     platform::GrVertex PlacedAndLit(const Vertex* v) const;
     void PlaceCorners(const Face* face, bool textured, platform::GrVertex board[3]) const;
+    void DrawClippedLine(const Vertex* a, const Vertex* b) const;
+    void SetCullMode(unsigned flags, int oneSided) const;
+    void CopyBackground(const platform::FrameLock& lock) const;
 
     // A face of an operation read ahead of its board calls: whether it is in
     // view, and when it is, its texture (none: drawn as DrawSolid draws it),
@@ -75,7 +78,4 @@ private:
     ReadFace Read(Face* face, LightSet* lights, unsigned flags, int oneSided, bool textured) const;
     void Draw(const ReadFace& read) const;
     std::vector<ReadFace> readAhead;  // kept from operation to operation
-    void DrawClippedLine(const Vertex* a, const Vertex* b) const;
-    void SetCullMode(unsigned flags, int oneSided) const;
-    void CopyBackground(const platform::FrameLock& lock) const;
 };

@@ -85,13 +85,13 @@ void SoftwareRenderer::BeginFrame()
         else
             kelVideo.Cls(0);
     };
-    if (!planes || !HelperThread::Useful()) {
+    if (!planes || !platform::HelperThread::Useful()) {
         clearPlanes();
         clearFrame();
         return;
     }
     // The depth planes on the helper while the video object clears the frame.
-    SharedHelperThread().Run([&](int part) { part == 0 ? clearFrame() : clearPlanes(); });
+    platform::SharedHelperThread().Run([&](int part) { part == 0 ? clearFrame() : clearPlanes(); });
 }
 
 void SoftwareRenderer::EndFrame() {}
@@ -139,7 +139,7 @@ void SoftwareRenderer::DrawFaces(Face** faces, int count, LightSet* lights, unsi
     const ColourSource source = ColourSourceOf(flags);
     if (additiveMode)
         additiveMarksUsed = 1;
-    if (count < MIN_SHARED_FACES || !HelperThread::Useful()) {
+    if (count < MIN_SHARED_FACES || !platform::HelperThread::Useful()) {
         for (int i = 0; i < count; ++i) {
             if (!Accepts(faces[i], flags, oneSided))
                 continue;
@@ -162,7 +162,7 @@ void SoftwareRenderer::DrawFaces(Face** faces, int count, LightSet* lights, unsi
     prepared.resize(static_cast<std::size_t>(count));
     for (std::vector<int>& loads : bandLoads)
         loads.assign(bands, 0);
-    HelperThread& helper = SharedHelperThread();
+    platform::HelperThread& helper = platform::SharedHelperThread();
     helper.Run([&](int part) {
         const int first = part == 0 ? 0 : count / 2, end = part == 0 ? count / 2 : count;
         std::vector<int>& loads = bandLoads[part];
