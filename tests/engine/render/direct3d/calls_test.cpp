@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Direct3DTestSupport.h"
+#include "support/ManyFaces.h"
 #include "support/RecordingBackend3D.h"
 #include "platform/SurfaceImpl.h"
 
@@ -245,24 +246,8 @@ TEST_F(Direct3DTexturedCallsTest, AnOperationOfManyFacesSendsWhatItsFacesSendOne
     // Enough faces for the helper thread to read some ahead: the device must
     // still see every face's calls in face order.
     Direct3DRenderer& r = StartWithTextures();
-    constexpr int COUNT = 700;
-    auto hidden = [](int i) { return i % 7 == 3; };  // beyond farZ
-    auto textureOf = [](int i) { return (i / 40) % 5; };  // runs of 40; texture 4 is not loaded
-    std::vector<Vertex> corners;
-    corners.reserve(3 * COUNT);
-    std::vector<Face> faces;
-    faces.reserve(COUNT);
-    std::vector<Face*> list;
-    for (int i = 0; i < COUNT; ++i) {
-        const double z = hidden(i) ? 5000 : 100 + i % 11;
-        corners.push_back(Projected(i % 300, i / 3, z));
-        corners.push_back(Projected(i % 300 + 9, i / 3, z));
-        corners.push_back(Projected(i % 300, i / 3 + 9, z));
-        Vertex* v = &corners[corners.size() - 3];
-        faces.push_back(MakeFace(v, v + 1, v + 2, i % 256, (i * 7) % 256, (i * 13) % 256));
-        faces.back().texture = textureOf(i);
-        list.push_back(&faces.back());
-    }
+    ManyFaces many(700, 5000);
+    std::vector<Face*>& list = many.list;
     auto textureName = [&r](int index) {
         const void* texture = index < 4 ? r.textures[index].texture : nullptr;
         return "texture " + std::to_string(reinterpret_cast<std::uintptr_t>(texture));
@@ -296,7 +281,7 @@ TEST_F(Direct3DTexturedCallsTest, AnOperationOfManyFacesSendsWhatItsFacesSendOne
         for (const std::string& line : sent())
             if (line.starts_with("draw"))
                 triangles.push_back(line);
-        ASSERT_EQ(triangles.size(), static_cast<std::size_t>(COUNT - (COUNT + 3) / 7)) << flags;
+        ASSERT_EQ(triangles.size(), static_cast<std::size_t>(many.VisibleCount())) << flags;
 
         // All together: a texture change wherever the run changes (hidden
         // faces included), the visible faces' triangles in order, no
@@ -304,18 +289,18 @@ TEST_F(Direct3DTexturedCallsTest, AnOperationOfManyFacesSendsWhatItsFacesSendOne
         std::vector<std::string> expected;
         int current = -1;
         auto triangle = triangles.begin();
-        for (int i = 0; i < COUNT; ++i) {
-            if (textured && textureOf(i) != current) {
-                current = textureOf(i);
+        for (int i = 0; i < many.Count(); ++i) {
+            if (textured && ManyFaces::TextureOf(i) != current) {
+                current = ManyFaces::TextureOf(i);
                 expected.push_back(textureName(current));
             }
-            if (!hidden(i))
+            if (!ManyFaces::Hidden(i))
                 expected.push_back(*triangle++);
         }
         if (textured)
             expected.push_back(textureName(4));
         Forget();
-        draw(list.data(), COUNT);
+        draw(list.data(), many.Count());
         EXPECT_TRUE(sent() == expected) << flags;
     }
 }

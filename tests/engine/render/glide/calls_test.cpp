@@ -8,6 +8,7 @@
 #include "GlideTestSupport.h"
 #include "platform/SurfaceImpl.h"
 #include "platform/Surfaces.h"
+#include "support/ManyFaces.h"
 #include "support/RecordingGlideBoard.h"
 #include "tools/Globals.h"
 
@@ -270,24 +271,8 @@ TEST_F(GlideCallsTest, AnOperationOfManyFacesMakesTheCallsItsFacesMakeOneByOne)
     GlideRenderer& r = StartRenderer();
     for (int i = 0; i < 4; ++i)
         ASSERT_EQ(r.LoadTexture(WriteGreyPicture("t" + std::to_string(i), 64).c_str()), i);
-    constexpr int COUNT = 700;
-    std::vector<Vertex> corners;
-    corners.reserve(3 * COUNT);
-    std::vector<Face> faces;
-    faces.reserve(COUNT);
-    std::vector<Face*> list;
-    for (int i = 0; i < COUNT; ++i) {
-        const double z = i % 7 == 3 ? 20000 : 100 + i % 11;  // every seventh face beyond farZ
-        corners.push_back(Projected(i % 300, i / 3, z));
-        corners.push_back(Projected(i % 300 + 9, i / 3, z));
-        corners.push_back(Projected(i % 300, i / 3 + 9, z));
-        Vertex* v = &corners[corners.size() - 3];
-        for (int k = 0; k < 3; ++k)
-            v[k].litR = (i + 40 * k) % 256;
-        faces.push_back(MakeFace(v, v + 1, v + 2, i % 256, (i * 7) % 256, (i * 13) % 256));
-        faces.back().texture = (i / 40) % 5;  // runs of 40; texture 4 is not loaded
-        list.push_back(&faces.back());
-    }
+    ManyFaces many(700, 20000);
+    std::vector<Face*>& list = many.list;
     // The texture, colour and triangle calls, each as a line.
     auto made = [this] {
         std::vector<std::string> lines;
@@ -317,11 +302,11 @@ TEST_F(GlideCallsTest, AnOperationOfManyFacesMakesTheCallsItsFacesMakeOneByOne)
         const std::vector<std::string> oneByOne = made();
         ASSERT_EQ(std::count_if(oneByOne.begin(), oneByOne.end(),
                                 [](const std::string& line) { return line.starts_with("guDrawTriangleWithClip"); }),
-                  COUNT - (COUNT + 3) / 7)
+                  many.VisibleCount())
             << flags;
         r.currentTexture = -1;
         Forget();
-        draw(list.data(), COUNT);
+        draw(list.data(), many.Count());
         EXPECT_TRUE(made() == oneByOne) << flags;
     }
 }
