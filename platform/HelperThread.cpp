@@ -60,22 +60,23 @@ bool HelperThread::Useful()
     return twoAtOnce;
 }
 
-void HelperThread::Run(const std::function<void(int)>& work)
+void HelperThread::RunPiece(const void* piece, PieceCall call)
 {
     if (!thread_.joinable()) {
         owner_ = getpid();
         thread_ = std::thread([this] { Serve(); });
     } else if (owner_ != getpid()) {
-        work(0);
-        work(1);
+        call(piece, 0);
+        call(piece, 1);
         return;
     }
-    work_ = &work;
-    const unsigned piece = posted_.fetch_add(1, std::memory_order_release) + 1;
+    piece_ = piece;
+    call_ = call;
+    const unsigned posted = posted_.fetch_add(1, std::memory_order_release) + 1;
     posted_.notify_one();
-    work(0);
-    while (finished_.load(std::memory_order_acquire) != piece)
-        AwaitChange(finished_, piece - 1);
+    call(piece, 0);
+    while (finished_.load(std::memory_order_acquire) != posted)
+        AwaitChange(finished_, posted - 1);
 }
 
 void HelperThread::Serve()
@@ -86,7 +87,7 @@ void HelperThread::Serve()
         seen = posted_.load(std::memory_order_acquire);
         if (stopping_)
             return;
-        (*work_)(1);
+        call_(piece_, 1);
         finished_.store(seen, std::memory_order_release);
         finished_.notify_one();
     }

@@ -8,7 +8,6 @@
 // sleeping thread costs about as much as a small mesh takes to draw.
 // One thread at a time gives it work, and a piece gives it none.
 #include <atomic>
-#include <functional>
 #include <thread>
 
 namespace platform {
@@ -25,21 +24,44 @@ public:
     static bool Useful();
 
     // work(1) on the helper while work(0) runs here; returns when both have.
-    void Run(const std::function<void(int)>& work);
+    // The work is called where it lies, never copied: a piece of a frame
+    // allocates nothing.
+    template <class Work>
+    void Run(const Work& work)
+    {
+        RunPiece(&work, [](const void* piece, int part) { (*static_cast<const Work*>(piece))(part); });
+    }
 
 private:
+    using PieceCall = void (*)(const void* piece, int part);
+    void RunPiece(const void* piece, PieceCall call);
     void Serve();
 
     int owner_ = 0;  // the process that started the thread
     std::atomic<unsigned> posted_{0};    // pieces handed over so far
     std::atomic<unsigned> finished_{0};  // the last piece the helper has done
-    const std::function<void(int)>* work_ = nullptr;  // set before posted_ is raised
-    bool stopping_ = false;                            // likewise
+    const void* piece_ = nullptr;        // the work and how to call it: set before posted_ is raised
+    PieceCall call_ = nullptr;
+    bool stopping_ = false;              // likewise
     std::thread thread_;
 };
 
 // The one helper of the process, shared by the pipeline, the renderers and the
 // display so that no two helpers wait for work side by side.
 HelperThread& SharedHelperThread();
+
+// work(first, end) over the items 0 to count - 1: in two halves side by side
+// on the shared helper when there are at least `minShared` of them and the
+// helper is useful, else in one go here.
+template <class Work>
+void ShareRange(int count, int minShared, const Work& work)
+{
+    if (count < minShared || !HelperThread::Useful()) {
+        work(0, count);
+        return;
+    }
+    const int half = count / 2;
+    SharedHelperThread().Run([&](int part) { part == 0 ? work(0, half) : work(half, count); });
+}
 
 }  // namespace platform

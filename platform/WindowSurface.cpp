@@ -88,13 +88,9 @@ bool Convert(Surface* frame, SDL_Surface* target, std::uint8_t* destination, Uin
                 is565 ? WidenRow<6>(in, out, frame->width) : WidenRow<5>(in, out, frame->width);
             }
         };
-        // The helper has nothing else to do while a frame is shown: it takes
-        // the lower half of the rows.
-        const int half = frame->height / 2;
-        if (HelperThread::Useful() && frame->height >= MIN_SHARED_ROWS)
-            SharedHelperThread().Run([&](int part) { part == 0 ? widen(0, half) : widen(half, frame->height); });
-        else
-            widen(0, frame->height);
+        // The helper has nothing else to do while a frame is shown: it may
+        // take the lower half of the rows.
+        ShareRange(frame->height, MIN_SHARED_ROWS, widen);
         return true;
     }
     // Any other desktop: SDL's conversion (it widens by repeating the top bits).

@@ -198,15 +198,9 @@ void Mesh::TransformAndProject(Camera* camera, LightSet* lights)
             face.cameraNormal = view.ApplyTransposed(face.worldNormal);
         }
     PlaceLights(camera, lights);
-    if (vertexCount < MIN_SHARED_VERTICES || !platform::HelperThread::Useful()) {
-        TransformVertices(0, vertexCount, camera, lights);
-        return;
-    }
-    // Every vertex is worked on its own: two threads take half each.
-    const int half = vertexCount / 2;
-    platform::SharedHelperThread().Run([&](int part) {
-        part == 0 ? TransformVertices(0, half, camera, lights) : TransformVertices(half, vertexCount, camera, lights);
-    });
+    // Every vertex is worked on its own: two threads may take half each.
+    platform::ShareRange(vertexCount, MIN_SHARED_VERTICES,
+                         [&](int first, int end) { TransformVertices(first, end, camera, lights); });
 }
 
 void Mesh::PlaceLights(Camera* camera, LightSet* lights)

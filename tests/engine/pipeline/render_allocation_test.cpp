@@ -91,6 +91,38 @@ TEST(RenderAllocation, FramesAllocateNothing)
         EXPECT_EQ(m.inView, 1);
 }
 
+TEST(RenderAllocation, FramesOfBigMeshesSharedWithTheHelperThreadAllocateNothing)
+{
+    // Meshes big enough for their vertices to be shared between two threads:
+    // handing a piece to the helper must not allocate either.
+    UseColourFormat888();
+    World::rendererBound = 0;
+    ViewOnlyRenderer renderer;
+    Camera camera;
+    World world;
+    world.SetRenderer(&renderer);
+    world.SetCamera(&camera);
+    OmniLight omni;
+    world.AddOmni(&omni);
+    Mesh meshes[2];
+    for (int i = 0; i < 2; ++i) {
+        BuildStrip(meshes[i], 1200);
+        meshes[i].SetFlags(i == 0 ? 0x1101000 : MESH_SOLID | MESH_FLAT_LIGHTING);
+        meshes[i].position[0] = i * 30 - 15;
+        world.AddMesh(&meshes[i]);
+    }
+    camera.LookAtMesh(&meshes[0]);
+
+    world.Render();  // the helper thread starts here
+    counting = true;
+    for (int frame = 0; frame < 5; ++frame)
+        world.Render();
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+    for (const Mesh& m : meshes)
+        EXPECT_EQ(m.inView, 1);
+}
+
 TEST(RenderAllocation, TheCounterSeesAllocations)
 {
     counting = true;
