@@ -80,10 +80,7 @@ soak: data
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DKEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build build-fuzz --target fuzzers -j $(JOBS)
-	cd build-fuzz && for f in tests/fuzz/fuzz_*; do [ -x "$$f" ] || continue; \
-	  name=$$(basename $$f); mkdir -p corpus/$$name; \
-	  ./$$f -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 corpus/$$name ../tests/fuzz/corpus/$$name || exit 1; \
-	done
+	tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # Under ThreadSanitizer: the music tests (the mixer thread against the main
 # thread), the software renderer drawing one operation on two threads, and
