@@ -30,6 +30,37 @@ public:
     int GetFarZ() override { return 4000; }
 };
 
+// A world that draws through a ViewOnlyRenderer from its own camera.
+struct ViewedWorld {
+    ViewedWorld()
+    {
+        UseColourFormat888();
+        World::rendererBound = 0;
+        world.SetRenderer(&renderer);
+        world.SetCamera(&camera);
+    }
+    ViewOnlyRenderer renderer;
+    Camera camera;
+    World world;
+};
+
+// The allocations made while `frames` frames are drawn, each after
+// beforeFrame(); a first frame, outside the count, starts what a frame uses
+// for good (the helper thread among it).
+template <class BeforeFrame>
+long AllocationsOverFrames(World& world, int frames, BeforeFrame beforeFrame)
+{
+    world.Render();
+    allocations = 0;
+    counting = true;
+    for (int frame = 0; frame < frames; ++frame) {
+        beforeFrame();
+        world.Render();
+    }
+    counting = false;
+    return allocations.load();
+}
+
 } // namespace
 
 void* operator new(std::size_t size) { return Allocate(size); }
@@ -41,13 +72,9 @@ void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 TEST(RenderAllocation, FramesAllocateNothing)
 {
-    UseColourFormat888();
-    World::rendererBound = 0;
-    ViewOnlyRenderer renderer;
-    Camera camera;
-    World world;
-    world.SetRenderer(&renderer);
-    world.SetCamera(&camera);
+    ViewedWorld viewed;
+    World& world = viewed.world;
+    Camera& camera = viewed.camera;
 
     OmniLight omni;
     Halo halo;
@@ -79,14 +106,7 @@ TEST(RenderAllocation, FramesAllocateNothing)
     camera.LookAtMesh(&meshes[0]);
     world.OpenConsole();
 
-    world.Render();  // first frame outside the count: nothing is expected to warm up, but be fair
-    counting = true;
-    for (int frame = 0; frame < 5; ++frame) {
-        meshes[3].Explode(0.1);
-        world.Render();
-    }
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(AllocationsOverFrames(world, 5, [&] { meshes[3].Explode(0.1); }), 0);
     for (const Mesh& m : meshes)
         EXPECT_EQ(m.inView, 1);
 }
@@ -95,13 +115,8 @@ TEST(RenderAllocation, FramesOfBigMeshesSharedWithTheHelperThreadAllocateNothing
 {
     // Meshes big enough for their vertices to be shared between two threads:
     // handing a piece to the helper must not allocate either.
-    UseColourFormat888();
-    World::rendererBound = 0;
-    ViewOnlyRenderer renderer;
-    Camera camera;
-    World world;
-    world.SetRenderer(&renderer);
-    world.SetCamera(&camera);
+    ViewedWorld viewed;
+    World& world = viewed.world;
     OmniLight omni;
     world.AddOmni(&omni);
     Mesh meshes[2];
@@ -111,14 +126,9 @@ TEST(RenderAllocation, FramesOfBigMeshesSharedWithTheHelperThreadAllocateNothing
         meshes[i].position[0] = i * 30 - 15;
         world.AddMesh(&meshes[i]);
     }
-    camera.LookAtMesh(&meshes[0]);
+    viewed.camera.LookAtMesh(&meshes[0]);
 
-    world.Render();  // the helper thread starts here
-    counting = true;
-    for (int frame = 0; frame < 5; ++frame)
-        world.Render();
-    counting = false;
-    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_EQ(AllocationsOverFrames(world, 5, [] {}), 0);
     for (const Mesh& m : meshes)
         EXPECT_EQ(m.inView, 1);
 }

@@ -67,11 +67,11 @@ TEST_P(FlipOnDesktop, AFlipShowsTheFrameWithItsColoursWidenedAndBlackBars)
 
     const int shownWidth = 640 * c.scale, shownHeight = 480 * c.scale;
     const int left = (c.width - shownWidth) / 2, top = (c.height - shownHeight) / 2;
-    // Block centres: exact for a frame drawn in memory and shown at its own
-    // size; within one level where the GPU scales it or holds it (its driver
-    // widens channels its own way, by rounding or by repeating the top bits).
-    // A frame drawn in memory and shown at its own size is checked pixel by
-    // pixel (it is widened in parts, one per thread).
+    // A frame drawn in memory and shown at its own size: every pixel, exact
+    // (it is widened in parts, one per thread, and a seam would show). Where
+    // the GPU scales the frame or holds it: block centres, within one level
+    // (its driver widens channels its own way, by rounding or by repeating
+    // the top bits).
     const bool exact = c.scale == 1 && !c.onGpu;
     const int tolerance = exact ? 0 : 1;
     auto blocksMatch = [&](const platform::RgbImage& shot, std::string* why) {
