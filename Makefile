@@ -18,10 +18,14 @@ PACKAGES := cmake g++ make pkg-config clang libclang-rt-14-dev \
 	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libopenmpt-dev libpng-dev \
 	libgl-dev libgl1-mesa-dri libglx-mesa0 \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev ffmpeg \
-	xvfb xauth xdotool x11-utils
+	xvfb xauth xdotool x11-utils xfonts-base
 
 # Run a command under a virtual X server when there is no display.
-HEADLESS := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,xvfb-run -a -s "-screen 0 1280x1024x24")
+XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
+HEADLESS := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,$(XVFB))
+# The tests always run on an X server of their own, whatever display the
+# user has: nothing opens on the user's screen, and no box waits for them.
+TEST_DISPLAY := env -u WAYLAND_DISPLAY $(XVFB)
 
 .PHONY: all deps build data run test bench bench-peer soak fuzz tsan clean
 
@@ -56,7 +60,7 @@ run: data
 	cd $(BUILD_DIR)/data && ../demo/quorin
 
 test: build
-	cd $(BUILD_DIR) && $(HEADLESS) ctest -j $(JOBS) --output-on-failure --timeout 300
+	cd $(BUILD_DIR) && $(TEST_DISPLAY) ctest -j $(JOBS) --output-on-failure --timeout 300
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
@@ -86,15 +90,16 @@ fuzz: deps
 # thread), the software renderer drawing one operation on two threads, and
 # the Direct3D and Glide renderers reading an operation's faces ahead on the
 # helper.
+TSAN_ENV := SDL_AUDIODRIVER=dummy QUORIN_MESSAGE_BOXES=0 $(TEST_DISPLAY)
 tsan: deps
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
 	cmake --build build-tsan --target test_sound test_kelmusic test_software_renderer test_direct3d_renderer test_glide_renderer -j $(JOBS)
-	cd build-tsan/tests/tools/music && SDL_AUDIODRIVER=dummy ./test_sound && SDL_AUDIODRIVER=dummy ./test_kelmusic
+	cd build-tsan/tests/tools/music && $(TSAN_ENV) ./test_sound && $(TSAN_ENV) ./test_kelmusic
 	cd build-tsan/tests/engine/render/software && for t in 'Rasterizers.AnOperationShared*' 'StandardSceneFrame.*'; do \
-	  ./test_software_renderer --gtest_filter="$$t" || exit 1; done
-	cd build-tsan/tests/engine/render/direct3d && $(HEADLESS) ./test_direct3d_renderer --gtest_filter='*ManyFaces*'
-	cd build-tsan/tests/engine/render/glide && $(HEADLESS) ./test_glide_renderer --gtest_filter='*ManyFaces*'
+	  $(TSAN_ENV) ./test_software_renderer --gtest_filter="$$t" || exit 1; done
+	cd build-tsan/tests/engine/render/direct3d && $(TSAN_ENV) ./test_direct3d_renderer --gtest_filter='*ManyFaces*'
+	cd build-tsan/tests/engine/render/glide && $(TSAN_ENV) ./test_glide_renderer --gtest_filter='*ManyFaces*'
 
 clean:
 	rm -rf build build-sanitize build-bench build-fuzz build-tsan

@@ -23,6 +23,7 @@
 #include "engine/render/software/SoftwareRenderer.h"
 #include "platform/Display.h"
 #include "platform/GlContext.h"
+#include "platform/MessageBox.h"
 #include "platform/PngFile.h"
 #include "platform/Sound.h"
 #include "tools/Globals.h"
@@ -44,13 +45,13 @@ struct Options {
     bool video = false;
 };
 
+constexpr const char* USAGE =
+    "usage: kelcapture --out DIR --frames N [--every K] [--renderer direct3d|glide|software] "
+    "[--display 555|565] [--video]\n";
+
 [[noreturn]] void Usage(const char* problem)
 {
-    std::fprintf(stderr,
-                 "kelcapture: %s\n"
-                 "usage: kelcapture --out DIR --frames N [--every K] [--renderer direct3d|glide|software] "
-                 "[--display 555|565] [--video]\n",
-                 problem);
+    std::fprintf(stderr, "kelcapture: %s\n%s", problem, USAGE);
     std::exit(2);
 }
 
@@ -70,7 +71,10 @@ Options ParseOptions(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
-        if (arg == "--out" && hasValue) {
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(USAGE, stdout);
+            std::exit(0);
+        } else if (arg == "--out" && hasValue) {
             options.out = argv[++i];
         } else if (arg == "--frames" && hasValue) {
             options.frames = PositiveNumber(argv[++i], "--frames wants a positive number");
@@ -250,6 +254,9 @@ void MakeVideo(const Options& options)
 
 int main(int argc, char** argv)
 {
+    // A batch job, often left running unattended: every error is said on
+    // standard error with its exit code, and nothing waits for a click.
+    platform::SetMessageBoxesEnabled(false);
     const Options options = ParseOptions(argc, argv);
     std::error_code error;
     std::filesystem::create_directories(options.out, error);

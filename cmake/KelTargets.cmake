@@ -23,7 +23,9 @@ function(kel_library name)
 endfunction()
 
 # kel_test(NAME SOURCES... LINK libs...): one GoogleTest program whose tests are
-# discovered one by one, so that each runs in a process of its own.
+# discovered one by one, so that each runs in a process of its own, in
+# silence and with the programs' message boxes off: a test that checks a box
+# turns them on for itself.
 function(kel_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -33,7 +35,7 @@ function(kel_test name)
     KEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" ENVIRONMENT_MODIFICATION "QUORIN_MESSAGE_BOXES=set:0")
 endfunction()
 
 # kel_bench(NAME SOURCES... LINK libs...): one benchmark program, built into

@@ -2,9 +2,14 @@
 
 namespace platform {
 
+// The environment variable that, set to "0", turns every box of the process
+// (and of the programs it starts) off: errors then go to standard error only.
+constexpr const char* MESSAGE_BOXES_VARIABLE = "QUORIN_MESSAGE_BOXES";
+
 // A modal box with an exclamation icon and an OK button, shown only where a
-// desktop can show it. Returns when the user closes it (1), or at once (0)
-// when no box could be shown.
+// desktop can show it: never on SDL's off-screen or dummy driver, nor while
+// boxes are off. Returns when the user closes it (1), or at once (0) when no
+// box could be shown.
 int ShowMessageBox(const char* title, const char* message);
 
 // A modal box with one button per label; returns the index of the button
@@ -13,8 +18,8 @@ int ShowMessageBox(const char* title, const char* message);
 int ShowChoiceBox(const char* title, const char* message, const char* const* labels, int count, int defaultButton,
                   int cancelButton);
 
-// Automated tests that drive error paths on a desktop turn boxes off, so that
-// no box waits for a click that never comes.
+// Batch programs, and automated tests that drive error paths on a desktop,
+// turn boxes off, so that no box waits for a click that never comes.
 void SetMessageBoxesEnabled(bool enabled);
 
 }  // namespace platform

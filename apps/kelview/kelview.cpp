@@ -10,6 +10,7 @@
 #include "apps/kelview/Viewer.h"
 #include "apps/kelview/ViewerOptions.h"
 #include "platform/GlContext.h"
+#include "platform/MessageBox.h"
 #include "platform/Window.h"
 #include "tools/Globals.h"
 
@@ -72,9 +73,12 @@ int main(int argc, char** argv)
         return 2;
     }
     // A shot needs no window on the screen: the off-screen driver draws it,
-    // through EGL where the machine has OpenGL.
-    if (!options.shot.empty())
+    // through EGL where the machine has OpenGL. It runs as a batch job, whose
+    // errors go to standard error and never wait for a click.
+    if (!options.shot.empty()) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        platform::SetMessageBoxesEnabled(false);
+    }
 
     StartToolkit(options);
     // Never destroyed, as in the demo: the process exit releases the device.

@@ -18,34 +18,37 @@
 #include <thread>
 #include <vector>
 
+#include "platform/MessageBox.h"
 #include "platform/PngFile.h"
 #include "support/CommandRun.h"
 #include "support/DataFolderCopy.h"
 #include "support/FrameDifference.h"
 #include "support/TempFolder.h"
+#include "support/XServer.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // The shell command that runs the program in the data folder with the
-// arguments (the test controls every word of them). The leak checker of the
+// arguments (the test controls every word of them), started through
+// `environment` (env, with what it changes). The leak checker of the
 // sanitizer build keeps its list of suppressions used to itself, so that the
 // output is the program's alone.
 const std::string DATA_FOLDER = std::string(KEL_BINARY_DIR) + "/data";
 
 std::string CaptureCommand(const std::string& arguments, const std::string& videoDriver = "offscreen",
-                           const std::string& data = DATA_FOLDER)
+                           const std::string& data = DATA_FOLDER, const std::string& environment = "env")
 {
-    return "cd '" + data + "' && exec env LSAN_OPTIONS=print_suppressions=0 " +
-           "SDL_VIDEODRIVER=" + videoDriver + " '" + KEL_CAPTURE_PROGRAM + "' " + arguments;
+    return "cd '" + data + "' && exec " + environment + " LSAN_OPTIONS=print_suppressions=0 SDL_VIDEODRIVER=" +
+           videoDriver + " '" + KEL_CAPTURE_PROGRAM + "' " + arguments;
 }
 
 // Runs it with standard output and error into one pipe.
 CommandOutcome Capture(const std::string& arguments, const std::string& videoDriver = "offscreen",
-                       const std::string& data = DATA_FOLDER)
+                       const std::string& data = DATA_FOLDER, const std::string& environment = "env")
 {
-    return RunCommand(CaptureCommand(arguments, videoDriver, data) + " 2>&1");
+    return RunCommand(CaptureCommand(arguments, videoDriver, data, environment) + " 2>&1");
 }
 
 bool HaveFfmpeg() { return std::system("command -v ffmpeg >/dev/null 2>&1") == 0; }
@@ -130,6 +133,14 @@ TEST(Capture, RefusesWhatItCannotDo)
     }
 }
 
+// --help is an answer, not a mistake: the usage on standard output, exit 0.
+TEST(Capture, HelpGivesTheUsage)
+{
+    const CommandOutcome help = RunCommand(CaptureCommand("--help"));
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.output.rfind("usage: kelcapture --out DIR", 0), 0u) << help.output;
+}
+
 // A model file that gives the show less than it needs ends the capture
 // through the error box, with the show's own message and code. A music module
 // that cannot be loaded stops it before it starts, leaving nothing behind:
@@ -156,6 +167,28 @@ TEST(Capture, RefusesDataTheShowCannotPlay)
                           "leave its first scene\n");
     EXPECT_FALSE(fs::exists(dir.Path() / "sound.wav"));
     EXPECT_EQ(ReadablePictures(dir.Path()), 0);
+}
+
+// Started from a desktop session, where boxes can be drawn, and left to run:
+// a missing file still ends it at once with its message and code, on
+// standard error only, whether it draws off screen or on the desktop's driver.
+TEST(Capture, ARefusalOnADesktopWaitsForNobody)
+{
+    XServer desktop{640, 480};
+    ASSERT_TRUE(desktop.Running()) << "no X server";
+    TempFolder dir{"kelcapture"};
+    DataFolderCopy noStation(DATA_FOLDER);
+    noStation.Remove("mir.3ds");
+    const std::string environment = "timeout 60 env -u " + std::string(platform::MESSAGE_BOXES_VARIABLE) +
+                                    " DISPLAY=" + desktop.Name();
+    for (const char* driver : {"offscreen", "x11"}) {
+        const auto start = std::chrono::steady_clock::now();
+        const CommandOutcome run =
+            Capture("--out '" + dir.Path().string() + "' --frames 5", driver, noStation.Path().string(), environment);
+        EXPECT_EQ(run.code, 27) << driver << ": " << run.output;
+        EXPECT_EQ(run.output, "Quorin Error: Missing or damaged model file : mir.3ds\n") << driver;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << driver;
+    }
 }
 
 // The first frame is the logo's first one: by default the demo's own
