@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ViewerTestSupport.h"
+#include "support/KeptPictures.h"
 #include "support/XServer.h"
 
 namespace {
@@ -137,7 +138,7 @@ TEST_P(ViewerEndToEnd, DragWireframeShotAndAConsoleLoad)
     const platform::RgbImage turned = SaveFrame(2);
     EXPECT_TRUE(IsWireframe(turned));
     EXPECT_GT(Moved(wire, turned), 0.5) << "the wireframe turned";
-    platform::WritePng(std::string(KEL_BINARY_DIR) + "/kelview_e2e_" + models.name + "_turned.png", turned);
+    KeepPicture("kelview", std::string("e2e_") + models.name + "_turned", turned);
 
     // The console on its key; a typed getfromfile of the second model.
     const Drawn alone = DrawnPart(turned, 0, STATUS_TOP);
@@ -148,7 +149,7 @@ TEST_P(ViewerEndToEnd, DragWireframeShotAndAConsoleLoad)
     ASSERT_GT(DrawnPart(opened).pixels, SCREEN_W * SCREEN_H / 2) << "the console never showed";
     ASSERT_NO_FATAL_FAILURE(Type("getfromfile " + models.second + "\n"));
     const platform::RgbImage console = x.Screenshot();
-    platform::WritePng(std::string(KEL_BINARY_DIR) + "/kelview_e2e_" + models.name + "_console.png", console);
+    KeepPicture("kelview", std::string("e2e_") + models.name + "_console", console);
     ASSERT_TRUE(x.Xdotool("key F1"));
     const platform::RgbImage both = SaveFrame(3);
     const Drawn drawn = DrawnPart(both, 0, STATUS_TOP);
@@ -160,7 +161,7 @@ TEST_P(ViewerEndToEnd, DragWireframeShotAndAConsoleLoad)
     }
     EXPECT_NEAR(drawn.MiddleX(), 320, 80) << "framed anew on both";
     EXPECT_NEAR(drawn.MiddleY(), 240, 80);
-    platform::WritePng(std::string(KEL_BINARY_DIR) + "/kelview_e2e_" + models.name + "_both.png", both);
+    KeepPicture("kelview", std::string("e2e_") + models.name + "_both", both);
 
     ASSERT_TRUE(x.Xdotool("key Escape"));
     EXPECT_EQ(WaitForExit(program, 20), 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/AscModels.h"
+#include "support/KeptPictures.h"
 #include "support/XServer.h"
 
 namespace {
@@ -102,7 +103,7 @@ TEST_F(ConsoleEndToEnd, TypedMoveLineMovesTheModelOnTheScreen)
     const double startX = ModelX(before);
     ASSERT_GE(startX, 0) << "the model never showed";
     EXPECT_NEAR(startX, SCREEN_W / 2, 20) << "the model starts in the middle";
-    platform::WritePng(std::string(KEL_BINARY_DIR) + "/console_e2e_before.png", before);
+    KeepPicture("console", "e2e_before", before);
 
     ASSERT_TRUE(x.Xdotool("search --sync --name '^Quorin$' windowfocus --sync"));
     ASSERT_NO_FATAL_FAILURE(Type("set b asnumber 0\n"));
@@ -112,7 +113,7 @@ TEST_F(ConsoleEndToEnd, TypedMoveLineMovesTheModelOnTheScreen)
     // 640 x 480 frame, 256 on this screen.
     const platform::RgbImage after =
         x.WaitForScreen([startX](const platform::RgbImage& s) { return ModelX(s) > startX + 200; }, 15);
-    platform::WritePng(std::string(KEL_BINARY_DIR) + "/console_e2e_after.png", after);
+    KeepPicture("console", "e2e_after", after);
     EXPECT_NEAR(ModelX(after) - startX, 256, 20);
 
     ASSERT_TRUE(x.Xdotool("key Escape"));

@@ -114,7 +114,6 @@ TEST(ConsolePictures, DemosRendererIsCloseToItsReference)
         return;
     }
     const std::string actualPath = std::string(KEL_BINARY_DIR) + "/console_direct3d_actual.png";
-    platform::WritePng(actualPath, actual);
     platform::RgbImage expected;
     ASSERT_TRUE(platform::ReadPng(reference, &expected)) << reference;
     ASSERT_EQ(expected.rgb.size(), actual.rgb.size());
@@ -126,6 +125,9 @@ TEST(ConsolePictures, DemosRendererIsCloseToItsReference)
         near += worst > 0 && worst <= 4;
         wrong += worst > 4;
     }
+    // Written only when it fails, for a person to look at.
+    if (near + wrong > W * H / 100 || wrong > W * H / 1000)
+        platform::WritePng(actualPath, actual);
     EXPECT_LE(near + wrong, W * H / 100) << "frame in " << actualPath;
     EXPECT_LE(wrong, W * H / 1000) << "frame in " << actualPath;
 

@@ -27,16 +27,21 @@ std::string CompareWithGolden(const std::string& name, const platform::RgbImage&
         std::filesystem::create_directories(std::filesystem::path(GoldenPath(name)).parent_path());
         return platform::WritePng(GoldenPath(name), actual) ? "" : "cannot write " + GoldenPath(name);
     }
+    // Only a frame that differs is written, for a person to look at: a
+    // passing run leaves nothing behind.
     const std::string outDir = std::string(KEL_BINARY_DIR) + "/golden-actual";
-    std::filesystem::create_directories(outDir);
     const std::string actualPath = outDir + "/" + name + ".png";
+    auto writeActual = [&]() {
+        std::filesystem::create_directories(outDir);
+        platform::WritePng(actualPath, actual);
+    };
     platform::RgbImage expected;
     if (!platform::ReadPng(GoldenPath(name), &expected)) {
-        platform::WritePng(actualPath, actual);
+        writeActual();
         return "no reference " + GoldenPath(name) + "; frame written to " + actualPath;
     }
     if (expected.width != width || expected.height != height) {
-        platform::WritePng(actualPath, actual);
+        writeActual();
         return "reference size differs; frame written to " + actualPath;
     }
     int differing = 0;
@@ -46,7 +51,7 @@ std::string CompareWithGolden(const std::string& name, const platform::RgbImage&
             ++differing;
     if (differing == 0)
         return "";
-    platform::WritePng(actualPath, actual);
+    writeActual();
     return std::to_string(differing) + " pixels differ from " + GoldenPath(name) + "; frame written to " +
            actualPath;
 }
