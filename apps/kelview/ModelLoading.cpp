@@ -45,6 +45,7 @@ const char* ProblemOf(ModelReadResult result)
     case ModelReadResult::Missing: return "File not found : %s";
     case ModelReadResult::Unsupported: return "Unsupported format : %s";
     case ModelReadResult::Refused: return "3DS Format version not supported : %s";
+    case ModelReadResult::WorldFull: return "The world is full (50 meshes): only a part of %s is shown";
     case ModelReadResult::Read: break;
     }
     return nullptr;
@@ -77,7 +78,7 @@ int LoadModelFile(World& world, const std::string& fileName, bool toConsole)
         ReportLoadProblem(world, problem, fileName, toConsole);
     else if (added == 0)
         ReportLoadProblem(world, NO_MESH, fileName, toConsole);
-    if (added > 0 && world.GetMeshCount() == WORLD_MAX_MESHES)
+    else if (world.GetMeshCount() == WORLD_MAX_MESHES)
         ReportLoadProblem(world, "The world is full (50 meshes) after %s", fileName, toConsole);
     return added;
 }

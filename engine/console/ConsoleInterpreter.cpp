@@ -1,8 +1,10 @@
 // The console's command language: getfromfile, set, move and exit.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleText.h"
@@ -25,6 +27,48 @@ const char* ErrorMessage(int code)
 }
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+const char* SkipDigits(const char* p)
+{
+    while (IsDigit(*p))
+        ++p;
+    return p;
+}
+
+// A number as the console has always read one: the longest beginning of the
+// word that is an optional sign, decimal digits with an optional point, and
+// an optional exponent; 0 when the word does not begin so. Nothing else
+// counts: "inf", "nan" and "0x10" give 0. False for a value a double cannot
+// hold.
+bool ReadNumber(const char* word, double* value)
+{
+    const char* p = word;
+    if (*p == '+' || *p == '-')
+        ++p;
+    const char* integer = p;
+    p = SkipDigits(p);
+    bool anyDigit = p != integer;
+    if (*p == '.') {
+        const char* fraction = p + 1;
+        p = SkipDigits(fraction);
+        anyDigit = anyDigit || p != fraction;
+    }
+    if (!anyDigit) {
+        *value = 0.0;
+        return true;
+    }
+    if (*p == 'e' || *p == 'E') {
+        const char* exponent = p + 1;
+        if (*exponent == '+' || *exponent == '-')
+            ++exponent;
+        if (IsDigit(*exponent))
+            p = SkipDigits(exponent);
+    }
+    *value = std::strtod(std::string(word, p).c_str(), nullptr);
+    return std::isfinite(*value);
+}
 
 bool Same(const char* a, const char* b) { return std::strcmp(a, b) == 0; }
 
@@ -110,11 +154,15 @@ ConsoleResult Console::Interpret(const char* line, char* nameBuffer)
         const int index = FindVar(var);
         if (index < 0)
             return ReportError(6);
+        // A word that is no number reads as 0; a number too large to hold is
+        // no place to move to.
+        double x = 0.0, y = 0.0, z = 0.0;
+        if (!ReadNumber(words.word[3], &x) || !ReadNumber(words.word[4], &y) || !ReadNumber(words.word[5], &z))
+            return ReportError(5);
         currentVar = index;
-        // A word that is no number reads as 0.
-        moveX = std::strtod(words.word[3], nullptr);
-        moveY = std::strtod(words.word[4], nullptr);
-        moveZ = std::strtod(words.word[5], nullptr);
+        moveX = x;
+        moveY = y;
+        moveZ = z;
         WriteLine(answerColour, "Moving %s", var);
         return ConsoleResult::Move;
     }

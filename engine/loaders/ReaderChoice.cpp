@@ -35,6 +35,7 @@ ModelReadResult ReadModelAnyCase(World& world, const char* fileName)
     std::vector<char> bytes;
     if (!platform::ReadRegularFile(fileName, &bytes))
         return ModelReadResult::Missing;
+    const int turnedAway = world.meshesTurnedAway;
     switch (format) {
     case ModelFormat::ASC: ReadASCBytes(world, bytes.data(), bytes.size()); break;
     case ModelFormat::ASE: ReadASEBytes(world, bytes.data(), bytes.size()); break;
@@ -45,5 +46,5 @@ ModelReadResult ReadModelAnyCase(World& world, const char* fileName)
         break;
     case ModelFormat::Unsupported: break;
     }
-    return ModelReadResult::Read;
+    return world.meshesTurnedAway != turnedAway ? ModelReadResult::WorldFull : ModelReadResult::Read;
 }

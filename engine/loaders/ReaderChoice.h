@@ -22,6 +22,7 @@ enum class ModelReadResult {
     Missing,      // the file cannot be opened
     Unsupported,  // no reader takes the extension
     Refused,      // a 3DS file of a version the reader does not take: nothing added
+    WorldFull,    // read in part: the world filled up and turned the file's further meshes away
 };
 
 // The same choice of reader, for programs that go on after a bad file: what

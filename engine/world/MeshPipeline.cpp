@@ -1,6 +1,7 @@
 // The per-frame work on one mesh: placement, visibility, transforms,
 // projection, vertex lighting and the hand-over to the renderer.
 #include <algorithm>
+#include <cmath>
 
 #include "engine/math/Truncate.h"
 #include "engine/render/Renderer.h"
@@ -166,6 +167,14 @@ bool Mesh::IsInView(Renderer* renderer)
 
     int halfW = kelVideo.width / 2;
     int halfH = kelVideo.height / 2;
+
+    // A mesh placed where no finite number says (an infinite or undefined
+    // position) is in no view: its corners have no place on the screen.
+    for (const Vertex& corner : box)
+        if (!std::isfinite(corner.cx) || !std::isfinite(corner.cy) || !std::isfinite(corner.cz)) {
+            inView = 0;
+            return false;
+        }
 
     int lowX = box[0].sx, highX = box[0].sx, lowY = box[0].sy, highY = box[0].sy;
     double lowZ = box[0].cz, highZ = box[0].cz;

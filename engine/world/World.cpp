@@ -95,8 +95,12 @@ void World::SetBackground(KelSurface* surface)
 
 void World::AddMesh(Mesh* m)
 {
-    if (!m || meshCount >= WORLD_MAX_MESHES)
+    if (!m)
         return;
+    if (meshCount >= WORLD_MAX_MESHES) {
+        ++meshesTurnedAway;
+        return;
+    }
     meshes[meshCount++] = m;
     m->ComputeBoundingBox();
     m->ComputeVertexNormals();
@@ -204,7 +208,14 @@ void World::RemoveOmni(OmniLight* light) { lights.RemoveOmni(light); }
 void World::AddHalo(Halo* halo) { lights.AddHalo(halo); }
 void World::RemoveHalo(Halo* halo) { lights.RemoveHalo(halo); }
 
-void World::OpenConsole() { consoleShown = 1; }
+// An opening after the console was closed starts afresh (a new prompt, the
+// keys typed meanwhile dropped), even in the very next frame after "exit".
+void World::OpenConsole()
+{
+    if (consoleShown != 1)
+        console.awake = false;
+    consoleShown = 1;
+}
 void World::CloseConsole() { consoleShown = 0; }
 
 void World::FormatStatus(char* text, int size, long long nowMilliseconds) const

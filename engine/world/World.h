@@ -36,6 +36,7 @@ class World {
 public:
     Mesh** meshes;                   // capacity WORLD_MAX_MESHES, drawn in this order
     int meshCount = 0;
+    int meshesTurnedAway = 0;        // meshes AddMesh refused because the world was full
     MeshGroup** groups;              // capacity WORLD_MAX_GROUPS
     int groupCount = 0;
     Mesh** additive;                 // capacity WORLD_MAX_ADDITIVE, drawn last

@@ -21,6 +21,29 @@ int MeshNumber(const char* word)
     return static_cast<int>(number);
 }
 
+// What the world held before a file was read, so that the file's meshes can
+// be taken out again.
+struct WorldContents {
+    explicit WorldContents(const World& world)
+        : meshCount(world.meshCount), points(world.totalPoints), faces(world.totalFaces)
+    {
+    }
+
+    // The meshes were made for this read and nobody else points to them.
+    // Their textures stay loaded: a texture is shared by name with any mesh
+    // the world already had.
+    void DropMeshesAddedSince(World& world) const
+    {
+        for (int i = meshCount; i < world.meshCount; ++i)
+            delete world.meshes[i];
+        world.meshCount = meshCount;
+        world.totalPoints = points;
+        world.totalFaces = faces;
+    }
+
+    int meshCount, points, faces;
+};
+
 }  // namespace
 
 void World::ConsoleStep()
@@ -43,18 +66,25 @@ void World::ConsoleStep()
     case ConsoleResult::BindByNumber:
         console.varObject[console.currentVar] = GetMesh(MeshNumber(name));
         break;
-    case ConsoleResult::GetFile:
+    case ConsoleResult::GetFile: {
         // A typing mistake or a bad file must not end the program, as a wrong
         // name from a program does in LoadModel: the user is told, and goes
         // on. The extension counts in any case, since the console's own
         // message asks for ".3DS, .ASC or .ASE" files.
+        const WorldContents before(*this);
         switch (ReadModelAnyCase(*this, name)) {
         case ModelReadResult::Missing: console.ReportFailure("File not found : %s", name); break;
         case ModelReadResult::Unsupported: console.ReportFailure("Unsupported format : %s", name); break;
         case ModelReadResult::Refused: console.ReportFailure("3DS Format version not supported : %s", name); break;
+        case ModelReadResult::WorldFull:
+            // A file goes in whole or not at all: the world keeps what it had.
+            before.DropMeshesAddedSince(*this);
+            console.ReportFailure("Too many meshes : %s", name);
+            break;
         case ModelReadResult::Read: break;
         }
         break;
+    }
     case ConsoleResult::Exit:
         CloseConsole();
         break;

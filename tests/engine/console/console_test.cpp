@@ -241,14 +241,35 @@ TEST_F(ConsoleTest, AFullLineDropsWhatFollowsAndStaysTerminated)
     EXPECT_EQ(error, (CMD_NOT_FOUND + kept.substr(1)).substr(0, 254));
 }
 
-TEST_F(ConsoleTest, MoveTakesRealValuesAndZeroForWordsThatAreNoNumbers)
+// Numbers are read as the console has always read them: the longest
+// beginning of the word made of a sign, decimal digits, a point and an
+// exponent, 0 when there is none; a value a double cannot hold is refused.
+TEST_F(ConsoleTest, MoveReadsDecimalNumbersOnlyAndRefusesOnesTooLargeToHold)
 {
+    const struct {
+        const char* word;
+        double value;
+    } numbers[] = {
+        {"10", 10.0},  {"1.5", 1.5},    {"2e1", 20.0},  {"2E+1", 20.0}, {"+3.", 3.0},    {".5", 0.5},
+        {"7abc", 7.0}, {"1e", 1.0},     {"4e+", 4.0},   {"abc", 0.0},   {"inf", 0.0},    {"infinity", 0.0},
+        {"nan", 0.0},  {"0x10", 0.0},   {"0x1p3", 0.0}, {".", 0.0},     {"1e-400", 0.0}, {"-2.5e2", -250.0},
+    };
     Frame("set b asnumber 0\n");
-    EXPECT_EQ(Frame("move b to 1.5 abc 2e1\n"), ConsoleResult::Move);
-    EXPECT_EQ(console->currentVar, 0);
-    EXPECT_EQ(console->moveX, 1.5);
-    EXPECT_EQ(console->moveY, 0.0);
-    EXPECT_EQ(console->moveZ, 20.0);
+    for (const auto& n : numbers) {
+        console->moveX = console->moveY = console->moveZ = 99.0;
+        const std::string line = std::string("move b to ") + n.word + " 1 " + n.word + "\n";
+        EXPECT_EQ(Frame(line), ConsoleResult::Move) << n.word;
+        EXPECT_EQ(console->moveX, n.value) << n.word;
+        EXPECT_EQ(console->moveY, 1.0) << n.word;
+        EXPECT_EQ(console->moveZ, n.value) << n.word;
+    }
+
+    for (const char* tooLarge : {"move b to 1e400 0 0\n", "move b to 0 0 2e308\n"}) {
+        console->moveX = console->moveY = console->moveZ = 99.0;
+        EXPECT_EQ(Frame(tooLarge), ConsoleResult::Nothing) << tooLarge;
+        EXPECT_EQ(Lines()[console->curLine - 1], (Line{MOVE_SYNTAX, RED})) << tooLarge;
+        EXPECT_EQ(console->moveX + console->moveY + console->moveZ, 3 * 99.0) << "nothing is moved";
+    }
 }
 
 TEST_F(ConsoleTest, AVariableTableThatIsFullRefusesTheNextWithoutBinding)

@@ -178,19 +178,90 @@ TEST_F(WorldConsole, GetFromFileTakesCapitalExtensionsAndRefusesAnOld3DSFileWith
     delete world->GetMesh(3);
 }
 
-TEST_F(WorldConsole, ExitClosesTheConsoleAndOpeningGivesANewPrompt)
+TEST_F(WorldConsole, ExitClosesTheConsoleAndHiddenItIsNeitherDrawnNorFed)
 {
     Frame("exit\n");
     EXPECT_EQ(world->consoleShown, 0);
-    Frame("teleport\n");  // hidden: neither drawn nor fed
+    Frame("teleport\n");
     EXPECT_EQ(renderer.CallsOf("FillRect").size(), 0u);
     EXPECT_EQ(Line(1), ">exit");
+    EXPECT_EQ(Line(0), "");
+}
 
-    world->OpenConsole();
-    Frame();
-    Frame("set\n");
-    EXPECT_EQ(Line(3), ">exit");
-    EXPECT_EQ(Line(2), ">set");
+// Every opening after "exit" starts a new prompt line below it, however soon
+// it comes; an opening while the console is shown changes nothing.
+struct Reopening {
+    const char* name;
+    std::vector<std::string> frames;  // OPEN opens the console before the next frame
+    std::vector<std::string> lastLines;
+};
+
+const std::string OPEN = "<open>";
+const std::string SET_SYNTAX = "Syntax Error : set 'var' asnumber .. | set 'var' asname ..";
+
+const Reopening reopenings[] = {
+    {"AfterAHiddenFrame", {"exit\n", "", OPEN, "", "set\n"}, {">exit", ">set", SET_SYNTAX, ">"}},
+    {"InTheVeryNextFrame", {"exit\n", OPEN, "set\n"}, {">exit", ">set", SET_SYNTAX, ">"}},
+    {"InTheVeryNextFrameTypingAtOnce", {"exit\n", OPEN, "se", "t\n"}, {">exit", ">set", SET_SYNTAX, ">"}},
+    {"WhileShown", {"se", OPEN, "t\n"}, {">set", SET_SYNTAX, ">"}},
+};
+
+void PrintTo(const Reopening& r, std::ostream* out) { *out << r.name; }
+
+class WorldConsoleReopening : public WorldConsole, public testing::WithParamInterface<Reopening> {};
+
+TEST_P(WorldConsoleReopening, StartsANewPrompt)
+{
+    for (const std::string& frame : GetParam().frames)
+        if (frame == OPEN)
+            world->OpenConsole();
+        else
+            Frame(frame);
+    const std::vector<std::string>& expected = GetParam().lastLines;
+    std::vector<std::string> shown;
+    for (int fromLast = int(expected.size()) - 1; fromLast >= 0; --fromLast)
+        shown.push_back(Line(fromLast));
+    EXPECT_EQ(shown, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, WorldConsoleReopening, testing::ValuesIn(reopenings),
+                         [](const testing::TestParamInfo<Reopening>& info) { return info.param.name; });
+
+// A file goes in whole or not at all: a world without room for all of its
+// meshes keeps what it had and says so.
+TEST_F(WorldConsole, GetFromFileIntoAWorldWithoutRoomForAllItsMeshesLoadsNone)
+{
+    WorkInOwnFolder();
+    auto meshes = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += std::string(SMALL_ASC).replace(15, 7, "Piece" + std::to_string(i));
+        return text;
+    };
+    std::ofstream("six.asc") << meshes(6);
+    std::ofstream("five.asc") << meshes(5);
+    for (int load = 0; load < 7; ++load)
+        Frame("getfromfile six.asc\n");
+    ASSERT_EQ(world->GetMeshCount(), 45);
+    const int points = world->totalPoints, faces = world->totalFaces;
+
+    Frame("getfromfile six.asc\n");
+    EXPECT_EQ(world->GetMeshCount(), 45);
+    EXPECT_EQ(Line(1), "Too many meshes : six.asc");
+    EXPECT_EQ(Colour(1), world->console.errorColour);
+    EXPECT_EQ(Line(0), ">");
+    EXPECT_EQ(world->totalPoints, points);
+    EXPECT_EQ(world->totalFaces, faces);
+
+    Frame("getfromfile five.asc\n");  // exactly the room left
+    EXPECT_EQ(world->GetMeshCount(), 50);
+    EXPECT_EQ(Line(1), "Getting file : 'five.asc'");
+    EXPECT_STREQ(world->GetMesh(49)->name, "Piece4");
+    while (world->GetMeshCount() > 3) {
+        Mesh* loaded = world->GetMesh(3);
+        world->RemoveMesh(loaded);
+        delete loaded;
+    }
 }
 
 TEST_F(WorldConsole, DrawnOnlyInTheAdditivePhaseWhileAdditiveMeshesExist)
@@ -262,4 +333,20 @@ TEST(WorldConsoleKeys, KeysPressedWhileTheConsoleDoesNotRunNeverReachIt)
     Stroke(SDL_SCANCODE_T);
     world.Render();
     EXPECT_STREQ(world.console.lines[0], ">et");
+
+    // "exit", a key while it is shut, and the console opened again in the
+    // very next frame: that key is dropped and the next one starts a new line.
+    Stroke(SDL_SCANCODE_BACKSPACE);
+    Stroke(SDL_SCANCODE_BACKSPACE);
+    for (SDL_Scancode key : {SDL_SCANCODE_E, SDL_SCANCODE_X, SDL_SCANCODE_I, SDL_SCANCODE_T, SDL_SCANCODE_RETURN})
+        Stroke(key);
+    world.Render();
+    ASSERT_EQ(world.consoleShown, 0);
+    EXPECT_STREQ(world.console.lines[0], ">exit");
+    Stroke(SDL_SCANCODE_R);
+    world.OpenConsole();
+    world.Render();
+    Stroke(SDL_SCANCODE_E);
+    world.Render();
+    EXPECT_STREQ(world.console.lines[1], ">e");
 }

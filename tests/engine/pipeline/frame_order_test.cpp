@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,27 @@ TEST_F(FrameOrder, OffScreenMeshesAreOutOfView)
         m.PrepareView(&camera);
         EXPECT_EQ(m.IsInView(&renderer), c.in) << c.what;
     }
+}
+
+// A program may put a mesh at an infinite or undefined place: it is in no
+// view and nothing of it reaches the renderer (nor turns into screen integers).
+TEST_F(FrameOrder, MeshesAtNoFinitePlaceAreOutOfView)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int axis = 0; axis < 3; ++axis)
+        for (double value : {inf, -inf, nan}) {
+            Mesh m("nowhere");
+            BuildStrip(m, 2);
+            m.SetFlags(MESH_SOLID);
+            m.position[axis] = value;
+            world.AddMesh(&m);
+            renderer.calls.clear();
+            world.Render();
+            world.RemoveMesh(&m);
+            EXPECT_EQ(m.inView, 0) << "axis " << axis << " at " << value;
+            EXPECT_EQ(renderer.Ops(), Join({{"BeginFrame"}, kBounds, {"EndFrame"}})) << "axis " << axis;
+        }
 }
 
 TEST_F(FrameOrder, FaceLimitAndPointCount)
