@@ -115,6 +115,24 @@ TEST_F(RunningViewer, BadAndMissingFilesAreToldAboutAndTheViewerGoesOn)
     EXPECT_TRUE(viewer->files == std::vector<std::string>{folder / "pyramid.asc"});
 }
 
+// The viewer shows what fits of a file that fills the world, and says so.
+TEST_F(RunningViewer, AFileThatFillsTheWorldIsShownInPartAndToldAbout)
+{
+    std::string boxes;
+    for (int i = 0; i < 30; ++i)
+        boxes += BoxAsc("Box" + std::to_string(i), 10, 10, 10, i * 20, 0, 0);
+    WriteText(folder / "boxes.asc", boxes);
+    DropFile(folder / "boxes.asc");
+    viewer->Step();
+    ASSERT_EQ(viewer->world.GetMeshCount(), 30);
+    testing::internal::CaptureStderr();
+    DropFile(folder / "boxes.asc");
+    viewer->Step();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "kelview: The world is full (50 meshes): only a part of " + folder / "boxes.asc" + " is shown\n");
+    EXPECT_EQ(viewer->world.GetMeshCount(), 50);
+}
+
 TEST_F(RunningViewer, TheConsoleOnItsKeyTakesAGetFromFileAndTheNextFrameShowsBoth)
 {
     WriteText(folder / "first.asc", BoxAsc("First", 60, 60, 60, -400, 0, 0));
