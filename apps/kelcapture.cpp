@@ -15,14 +15,11 @@
 #include <vector>
 
 #include "apps/CaptureProgress.h"
+#include "apps/common/BackEnds.h"
 #include "apps/WavStream.h"
 #include "demo/DemoTimeline.h"
 #include "demo/LockStepMusic.h"
-#include "engine/render/direct3d/Direct3DRenderer.h"
-#include "engine/render/glide/GlideRenderer.h"
-#include "engine/render/software/SoftwareRenderer.h"
 #include "platform/Display.h"
-#include "platform/GlContext.h"
 #include "platform/MessageBox.h"
 #include "platform/PngFile.h"
 #include "platform/Sound.h"
@@ -34,13 +31,11 @@ namespace {
 
 constexpr int FRAMES_PER_SECOND = LockStepMusic::FRAMES_PER_SECOND;
 
-enum class RendererChoice { Default, Software, Direct3D, Glide };
-
 struct Options {
     std::string out;
     long frames = 0;
     long every = 1;
-    RendererChoice renderer = RendererChoice::Default;
+    std::string renderer;  // a back-end's name; empty for the demo's own
     std::string display;  // "555", "565", or empty for the platform's choice
     bool video = false;
 };
@@ -81,15 +76,9 @@ Options ParseOptions(int argc, char** argv)
         } else if (arg == "--every" && hasValue) {
             options.every = PositiveNumber(argv[++i], "--every wants a positive number");
         } else if (arg == "--renderer" && hasValue) {
-            const std::string name = argv[++i];
-            if (name == "software")
-                options.renderer = RendererChoice::Software;
-            else if (name == "direct3d")
-                options.renderer = RendererChoice::Direct3D;
-            else if (name == "glide")
-                options.renderer = RendererChoice::Glide;
-            else
-                Usage("--renderer is direct3d, glide or software");
+            options.renderer = argv[++i];
+            if (!FindBackEnd(options.renderer))
+                Usage(("--renderer is " + BackEndNames()).c_str());
         } else if (arg == "--display" && hasValue) {
             options.display = argv[++i];
             if (options.display != "555" && options.display != "565")
@@ -121,27 +110,6 @@ void CatchStopSignals()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
-}
-
-// The demo's own renderer unless another is asked for. The two hardware
-// ones need an OpenGL context (headless, EGL gives one); without one the
-// software renderer draws instead, unless a hardware one was asked for by name.
-Renderer* MakeRenderer(RendererChoice choice)
-{
-    if (choice == RendererChoice::Software)
-        return new SoftwareRenderer;
-    if (!platform::HasGlContext()) {
-        if (choice != RendererChoice::Default) {
-            std::fprintf(stderr, "kelcapture: the %s renderer needs an OpenGL context, and none can be had here\n",
-                         choice == RendererChoice::Glide ? "glide" : "direct3d");
-            std::exit(1);
-        }
-        std::fprintf(stderr, "kelcapture: no OpenGL context here: the software renderer draws the show\n");
-        return new SoftwareRenderer;
-    }
-    if (choice == RendererChoice::Glide)
-        return new GlideRenderer;
-    return new Direct3DRenderer;
 }
 
 // Runs a program with its own argument list (no shell in between) and waits.
@@ -268,7 +236,7 @@ int main(int argc, char** argv)
     StartToolkitForRecording();
     CatchStopSignals();
     // Never destroyed, as in the demo: the device goes with the process.
-    static Renderer* renderer = MakeRenderer(options.renderer);
+    static Renderer* renderer = MakeBackEnd(options.renderer, "kelcapture", "the show");
 
     const std::string soundPath = options.out + "/sound.wav";
     WavStream sound;

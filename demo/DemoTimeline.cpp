@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "demo/ShowModels.h"
+#include "demo/UndrawnRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Lights.h"
@@ -20,16 +21,16 @@ constexpr double HALF_TURN = 3.1415926;
 // The show's state: the scene objects and the animation variables.
 class Show {
 public:
-    Show(Renderer* renderer, DemoHost& host) : host_(host), renderer_(renderer) {}
+    Show(Renderer* renderer, DemoHost& host) : host_(host), renderer_(renderer), undrawn_(*renderer) {}
 
     int Run();
 
 private:
-    // One frame; false when the host stops the show.
+    // One step, drawn or not as the host says; false when the host stops the show.
     bool Frame();
     bool SyncSeen() const { return kelMusic.syncCount.load() != syncSeen_; }
     void TakeSync() { syncSeen_ = kelMusic.syncCount.load(); }
-    void Begin(int scene) { host_.SceneBegins(scene, frames_); }
+    void Begin(int scene) { host_.SceneBegins(scene, steps_); }
 
     // False when the host would not play without the music.
     bool SetUp();
@@ -54,12 +55,13 @@ private:
     bool Forever();
 
     DemoHost& host_;
-    long frames_ = 0;
+    long steps_ = 0;
 
     Vertex origin_{0, 0, 0};
     double originPoint_[3] = {0.0, 0.0, 0.0};
     Camera camera_;
     Renderer* renderer_;
+    UndrawnRenderer undrawn_;
     World world_;
     OmniLight light_;
     // The meshes by role; the world holds them in this order (indices 0 to 9).
@@ -82,9 +84,15 @@ private:
 
 bool Show::Frame()
 {
+    ++steps_;
+    if (host_.DrawsNextStep()) {
+        world_.Render();
+        return host_.FrameDrawn();
+    }
+    world_.renderer = &undrawn_;
     world_.Render();
-    ++frames_;
-    return host_.FrameDrawn();
+    world_.renderer = renderer_;
+    return host_.StepNotDrawn();
 }
 
 Mesh* Show::Load(const char* fileName, int index, double scale, unsigned flags)

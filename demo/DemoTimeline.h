@@ -3,9 +3,11 @@
 class Renderer;
 class World;
 
-// What happens around the show: the demo flips the frame to the screen and
-// pumps one window message; the capture program saves the frame and advances
-// the music by exactly one frame's worth instead.
+// What happens around the show, which moves on in steps (one step is one
+// frame of the show as it was made, 1/60 s of it): the demo's player shows
+// each step's frame on the screen at the show's pace and pumps one window
+// message; the capture program saves every frame and advances the music by
+// exactly one step's worth instead.
 class DemoHost {
 public:
     // The scene is built and the music started, before the first frame; the
@@ -16,10 +18,15 @@ public:
     // same, after one line on standard error that says so: the demo's user
     // can still leave with Escape. False ends the show before its first frame.
     virtual bool PlaysWithoutMusic(const char* fileName);
-    // A scene starts; `frame` counts the frames drawn so far.
-    virtual void SceneBegins(int scene, long frame) { (void)scene; (void)frame; }
+    // A scene starts; `step` counts the steps taken so far.
+    virtual void SceneBegins(int scene, long step) { (void)scene; (void)step; }
+    // Asked before each step: true to draw it, false to take it without
+    // drawing (the player, behind its clock, catching up).
+    virtual bool DrawsNextStep() { return true; }
     // The world has been drawn into the back buffer. False ends the show.
     virtual bool FrameDrawn() = 0;
+    // A step was taken without being drawn. False ends the show.
+    virtual bool StepNotDrawn() { return true; }
 
 protected:
     ~DemoHost() = default;

@@ -1,29 +1,38 @@
-// Program entry: the toolkit comes up in a fixed order, then the show runs.
+// Program entry: the toolkit comes up in a fixed order, then the show runs at
+// its own pace until Escape.
 #include <cstdio>
+#include <cstdlib>
 
+#include "apps/common/BackEnds.h"
 #include "demo/DemoTimeline.h"
+#include "demo/PlayerHost.h"
+#include "demo/PlayerOptions.h"
 #include "engine/render/direct3d/Direct3DRenderer.h"
 #include "platform/Window.h"
 #include "tools/Globals.h"
 
 namespace {
 
-// Each drawn frame goes to the screen, then one window message is handled
-// (Escape ends the process there with code 0).
-class ScreenHost : public DemoHost {
-public:
-    bool FrameDrawn() override
-    {
-        kelVideo.Flip();
-        kelApp.PumpMessage();
-        return true;
-    }
-};
+// The show ends inside the message pump, which ends the process: the run's
+// figures are given on the way out.
+ShowClock* statsClock = nullptr;
+
+void PrintStatsAtExit() { PrintShowStats(statsClock->Stats(), stderr); }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    std::string problem;
+    const PlayerOptions options = ParsePlayerOptions(argc, argv, &problem);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "quorin: %s (quorin --help lists the options)\n", problem.c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(PlayerUsage().c_str(), stdout);
+        return 0;
+    }
     // Without a desktop the window layer still runs the show, off screen:
     // a user who typed `make run` on a server would otherwise see nothing at
     // all and never learn why.
@@ -35,13 +44,26 @@ int main()
     // before the show plays its module, and the mode must be set before the
     // renderer reads the screen size and the colour format.
     kelApp.Init(0, nullptr);
+    if (options.windowed)
+        platform::SetWindowSize(kelVideo.window, options.width, options.height);
+    platform::SetFullScreenKeys(true);
+    platform::SetFrameScaling(options.scaling);
     kelMusic.Start(1);
     kelVideo.SelectDriver(1);
     kelVideo.SetMode(640, 480);
 
     // Never destroyed, like everything the show owns: the process exit
-    // releases the device, after the toolkit has given the display back.
-    static Direct3DRenderer* renderer = new Direct3DRenderer;
-    ScreenHost host;
+    // releases the device, after the toolkit has given the display back. The
+    // demo's own renderer unless another is asked for.
+    static Renderer* renderer =
+        options.renderer.empty() ? new Direct3DRenderer : MakeBackEnd(options.renderer, "quorin", "the show");
+    static SteadyTime time;
+    static ShowClock clock(time, options.pace);
+    if (options.stats) {
+        statsClock = &clock;
+        std::atexit(PrintStatsAtExit);
+    }
+    ToolkitScreen screen;
+    PlayerHost host(clock, screen, options.stats ? stderr : nullptr);
     return DemoTimeline(renderer, host);
 }

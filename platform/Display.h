@@ -5,7 +5,7 @@
 // The display: which driver, exclusive use of the main window, the frame size,
 // and the creation of every surface. The frame is 16-bit 5:5:5 (masks 0x7C00,
 // 0x3E0, 0x1F), or 5:6:5 (0xF800, 0x7E0, 0x1F) when the environment variable
-// below says "565"; the window scales it to the desktop keeping its shape.
+// below says "565"; the window scales it to the desktop as SetFrameScaling says.
 namespace platform {
 
 constexpr const char* DISPLAY_FORMAT_VARIABLE = "QUORIN_DISPLAY_FORMAT";
@@ -33,5 +33,13 @@ int SetDisplayMode(Display* display, int width, int height, int bitsPerPixel);
 // in the display's format unless desc carries DESC_PIXELFORMAT. Memory of
 // off-screen surfaces stays in place for their whole life.
 int CreateSurface(Display* display, const SurfaceDesc* desc, Surface** out);
+
+// How a frame fills a window of another size.
+enum class FrameScaling {
+    Fit,      // as large as fits keeping its shape, black bars around (the default)
+    Integer,  // the largest whole multiple of its size that fits, pixels kept sharp; Fit below its own size
+    Stretch,  // over the whole window
+};
+void SetFrameScaling(FrameScaling scaling);
 
 }  // namespace platform

@@ -242,7 +242,7 @@ void Present(Surface* primary)
     const unsigned frame = FrameToShow(primary);
     if (!frame)
         return;
-    const Rect shown = Letterbox(dw, dh, primary->width, primary->height);
+    const Rect shown = FrameOnWindow(dw, dh, primary->width, primary->height);
     const int vw = shown.right - shown.left, vh = shown.bottom - shown.top;
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     if (vw != dw || vh != dh) {
@@ -255,8 +255,8 @@ void Present(Surface* primary)
     gl::UseProgram(presenter.program);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, frame);
-    const bool scaled = vw != primary->width || vh != primary->height;
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, scaled ? GL_LINEAR : GL_NEAREST);
+    const bool smoothed = (vw != primary->width || vh != primary->height) && !FrameScaledSharp();
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smoothed ? GL_LINEAR : GL_NEAREST);
     gl::Uniform1i(presenter.frameLocation, 0);
     gl::BindVertexArray(presenter.vertexArray);
     gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);

@@ -63,10 +63,12 @@ void ReleaseGpuObjects(SurfaceBuffer& buffer);
 bool GpuBlit(Surface* dest, const Rect& destRect, Surface* source);
 // Puts the primary's buffer on the window letterboxed.
 void Present(Surface* primary);
-// WindowSurface.cpp: where a frame goes in a window, as large as fits
-// keeping its shape; and the frame drawn in memory put on the window at its
-// own size without the GPU, false when it cannot be.
-Rect Letterbox(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
+// WindowSurface.cpp: where a frame goes in a window, as the frame scaling
+// says, and whether its pixels stay sharp when scaled; and the frame drawn in
+// memory put on the window at its own size without the GPU, false when it
+// cannot be.
+Rect FrameOnWindow(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
+bool FrameScaledSharp();
 bool ShowOnWindowSurface(Surface* primary);
 // Window.cpp.
 bool MainDrawable(int* width, int* height);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <string>
@@ -17,6 +18,8 @@ struct Window {
     SDL_GLContext glContext = nullptr;
     WindowProc proc = nullptr;
     bool alive = true;
+    bool fullScreen = true;
+    int framedWidth = 0, framedHeight = 0;  // the framed window's size; 0 until one is set
 };
 
 namespace {
@@ -26,6 +29,7 @@ std::deque<Message> queue;
 std::deque<std::string> droppedFiles;
 bool quitPosted = false;
 int quitCode = 0;
+bool fullScreenKeys = false;
 
 bool VideoUp()
 {
@@ -66,6 +70,11 @@ unsigned VirtualKey(SDL_Keycode key)
     return 0;
 }
 
+bool IsFullScreenKey(const SDL_KeyboardEvent& key)
+{
+    return key.keysym.sym == SDLK_F11 || (key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT));
+}
+
 bool CloseQueued()
 {
     for (const Message& m : queue)
@@ -90,6 +99,11 @@ void Translate(const SDL_Event& event)
             DispatchMessage({mainWindow, MSG_SETCURSOR, 0, 0});
         break;
     case SDL_KEYDOWN:
+        if (fullScreenKeys && IsFullScreenKey(event.key)) {
+            if (!event.key.repeat)
+                ToggleFullScreen(mainWindow);
+            break;
+        }
         queue.push_back({mainWindow, MSG_KEYDOWN, VirtualKey(event.key.keysym.sym), 0});
         break;
     case SDL_DROPFILE:
@@ -180,7 +194,41 @@ void SetWindowSize(Window* window, int width, int height)
     SDL_SetWindowBordered(window->sdlWindow, SDL_TRUE);
     SDL_SetWindowSize(window->sdlWindow, width, height);
     SDL_SetWindowPosition(window->sdlWindow, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    window->fullScreen = false;
+    window->framedWidth = width;
+    window->framedHeight = height;
 }
+
+void ToggleFullScreen(Window* window)
+{
+    if (!window || !window->alive)
+        return;
+    if (window->fullScreen) {
+        if (window->framedWidth == 0) {
+            int w = 0, h = 0;
+            GetScreenSize(&w, &h);
+            const int multiple = std::max(1, std::min(w * 3 / 4 / 640, h * 3 / 4 / 480));
+            window->framedWidth = 640 * multiple;
+            window->framedHeight = 480 * multiple;
+        }
+        SetWindowSize(window, window->framedWidth, window->framedHeight);
+        return;
+    }
+    // Placed and sized by hand too: without a window manager the full-screen
+    // request alone changes nothing.
+    int w = 0, h = 0;
+    GetScreenSize(&w, &h);
+    SDL_SetWindowBordered(window->sdlWindow, SDL_FALSE);
+    SDL_SetWindowPosition(window->sdlWindow, 0, 0);
+    SDL_SetWindowSize(window->sdlWindow, w, h);
+    SDL_SetWindowFullscreen(window->sdlWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_SetWindowAlwaysOnTop(window->sdlWindow, SDL_TRUE);
+    window->fullScreen = true;
+}
+
+bool IsFullScreen(const Window* window) { return window && window->fullScreen; }
+
+void SetFullScreenKeys(bool enabled) { fullScreenKeys = enabled; }
 
 void DestroyWindow(Window* window)
 {

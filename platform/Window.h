@@ -35,6 +35,14 @@ void ShowWindow(Window* window, bool show);
 // A framed window of width x height pixels on the desktop in place of the
 // whole desktop; the frame is scaled into it keeping its shape.
 void SetWindowSize(Window* window, int width, int height);
+// The whole desktop again after SetWindowSize, or the framed window of the
+// size last set (at first, the largest whole multiple of 640 x 480 that fits
+// well inside the desktop), in turn.
+void ToggleFullScreen(Window* window);
+bool IsFullScreen(const Window* window);
+// While on, Alt+Enter and F11 toggle full screen as the desktop's messages
+// are read; those keys then reach no message queue. Off by default.
+void SetFullScreenKeys(bool enabled);
 // Sends MSG_DESTROY to the window procedure, then takes the window off the desktop.
 void DestroyWindow(Window* window);
 bool IsWindowAlive(const Window* window);

@@ -7,6 +7,7 @@
 // OpenGL path.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -14,6 +15,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/Display.h"
 #include "platform/GlContext.h"
 #include "platform/HelperThread.h"
 #include "platform/SurfaceImpl.h"
@@ -25,6 +27,8 @@ namespace {
 // Smaller frames are widened by one thread: handing half of them over costs
 // more than it saves.
 constexpr int MIN_SHARED_ROWS = 64;
+
+FrameScaling frameScaling = FrameScaling::Fit;
 
 Uint32 SdlFormatOf(const PixelFormat& f)
 {
@@ -115,10 +119,19 @@ void ClearBars(SDL_Surface* target, const Rect& frame)
 
 }  // namespace
 
-Rect Letterbox(int windowWidth, int windowHeight, int frameWidth, int frameHeight)
+Rect FrameOnWindow(int windowWidth, int windowHeight, int frameWidth, int frameHeight)
 {
-    // As large as fits, keeping the frame's shape, centred.
+    if (frameScaling == FrameScaling::Stretch)
+        return Rect{0, 0, windowWidth, windowHeight};
     int w = windowWidth, h = windowHeight;
+    const int multiple = std::min(windowWidth / frameWidth, windowHeight / frameHeight);
+    if (frameScaling == FrameScaling::Integer && multiple >= 1) {
+        w = frameWidth * multiple;
+        h = frameHeight * multiple;
+        const int left = (windowWidth - w) / 2, top = (windowHeight - h) / 2;
+        return Rect{left, top, left + w, top + h};
+    }
+    // As large as fits, keeping the frame's shape, centred.
     if (static_cast<long long>(windowWidth) * frameHeight > static_cast<long long>(windowHeight) * frameWidth)
         w = static_cast<int>(static_cast<long long>(windowHeight) * frameWidth / frameHeight);
     else
@@ -126,6 +139,8 @@ Rect Letterbox(int windowWidth, int windowHeight, int frameWidth, int frameHeigh
     const int left = (windowWidth - w) / 2, top = (windowHeight - h) / 2;
     return Rect{left, top, left + w, top + h};
 }
+
+bool FrameScaledSharp() { return frameScaling == FrameScaling::Integer; }
 
 bool ShowOnWindowSurface(Surface* primary)
 {
@@ -142,7 +157,7 @@ bool ShowOnWindowSurface(Surface* primary)
         return false;
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSizeInPixels(window, &windowWidth, &windowHeight);
-    const Rect frame = Letterbox(windowWidth, windowHeight, primary->width, primary->height);
+    const Rect frame = FrameOnWindow(windowWidth, windowHeight, primary->width, primary->height);
     if (frame.right - frame.left != primary->width || frame.bottom - frame.top != primary->height)
         return false;
     SDL_Surface* target = SDL_GetWindowSurface(window);
@@ -160,3 +175,7 @@ bool ShowOnWindowSurface(Surface* primary)
 }
 
 }  // namespace platform::detail
+
+namespace platform {
+void SetFrameScaling(FrameScaling scaling) { detail::frameScaling = scaling; }
+}  // namespace platform

@@ -4,30 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "apps/kelview/BackEnds.h"
+#include "apps/common/BackEnds.h"
+#include "apps/common/WindowSize.h"
 #include "engine/loaders/ReaderChoice.h"
 
 namespace {
-
-constexpr int SMALLEST_SIDE = 160;  // room for the console's box and a few lines
-constexpr int LARGEST_SIDE = 8192;
-
-bool ReadInt(const std::string& text, int* value)
-{
-    char* end = nullptr;
-    errno = 0;
-    const long number = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || number < SMALLEST_SIDE || number > LARGEST_SIDE)
-        return false;
-    *value = static_cast<int>(number);
-    return true;
-}
-
-bool ReadSize(const std::string& text, int* width, int* height)
-{
-    const std::size_t x = text.find('x');
-    return x != std::string::npos && ReadInt(text.substr(0, x), width) && ReadInt(text.substr(x + 1), height);
-}
 
 bool ReadDouble(const std::string& text, double* value)
 {
@@ -82,11 +63,11 @@ ViewerOptions ParseViewerOptions(int argc, const char* const* argv, std::string*
         ++i;
         if (arg == "--window") {
             options.windowed = true;
-            if (!ReadSize(value, &options.width, &options.height))
+            if (!ReadWindowSize(value, &options.width, &options.height))
                 fail("--window wants WxH, each side from 160 to 8192");
         } else if (arg == "--size") {
             sized = true;
-            if (!ReadSize(value, &options.width, &options.height))
+            if (!ReadWindowSize(value, &options.width, &options.height))
                 fail("--size wants WxH, each side from 160 to 8192");
         } else if (arg == "--keys") {
             if (value == "azerty")

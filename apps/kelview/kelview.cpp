@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "apps/kelview/BackEnds.h"
+#include "apps/common/BackEnds.h"
 #include "apps/kelview/FrameShot.h"
 #include "apps/kelview/Viewer.h"
 #include "apps/kelview/ViewerOptions.h"
@@ -15,22 +15,6 @@
 #include "tools/Globals.h"
 
 namespace {
-
-// The back-end asked for, or the default; one that needs OpenGL where there
-// is none is refused.
-Renderer* MakeRenderer(const std::string& asked)
-{
-    const bool haveOpenGl = platform::HasGlContext();
-    const RendererOption* backEnd = asked.empty() ? &DefaultBackEnd(haveOpenGl) : FindBackEnd(asked);
-    if (backEnd->needsOpenGl && !haveOpenGl) {
-        std::fprintf(stderr, "kelview: the %s renderer needs an OpenGL context, and none can be had here\n",
-                     backEnd->name);
-        std::exit(1);
-    }
-    if (asked.empty() && !haveOpenGl)
-        std::fprintf(stderr, "kelview: no OpenGL context here: the software renderer draws\n");
-    return backEnd->make();
-}
 
 void StartToolkit(const ViewerOptions& options)
 {
@@ -82,7 +66,7 @@ int main(int argc, char** argv)
 
     StartToolkit(options);
     // Never destroyed, as in the demo: the process exit releases the device.
-    static Renderer* backEnd = MakeRenderer(options.renderer);
+    static Renderer* backEnd = MakeBackEnd(options.renderer, "kelview", "the models");
     static Viewer* viewer = new Viewer(*backEnd, options.keys);
     viewer->SetAngles(options.yaw, options.pitch);
     for (const std::string& file : options.files)

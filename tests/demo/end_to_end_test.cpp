@@ -10,10 +10,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "support/CommandRun.h"
+#include "support/KeptPictures.h"
+#include "support/TempFolder.h"
 #include "support/XServer.h"
+#include "tests/demo/ShowScenes.h"
 
 // Each test starts its own X server, so that keys go to our window only,
 // whatever else runs at the same time, and runs the built program on it.
@@ -66,10 +74,10 @@ protected:
     }
 
     // The built program, in the data folder from which the show reads its
-    // models, pictures and music.
-    void StartProgram()
+    // models, pictures and music; its standard error into `errors` when named.
+    void StartProgram(const std::vector<std::string>& arguments = {}, const std::string& errors = "")
     {
-        program = screen.Run(DEMO_PROGRAM, {}, DATA_FOLDER);
+        program = screen.Run(DEMO_PROGRAM, arguments, DATA_FOLDER, errors);
         ASSERT_GT(program, 0);
     }
 
@@ -125,9 +133,11 @@ protected:
 
 }  // namespace
 
-TEST_F(EndToEnd, TheFrameFillsTheScreenInItsShapeAndEscapeEndsWithZero)
+class EachRenderer : public EndToEnd, public testing::WithParamInterface<std::string> {};
+
+TEST_P(EachRenderer, TheFrameFillsTheScreenInItsShapeAndEscapeEndsWithZero)
 {
-    StartProgram();
+    StartProgram(GetParam().empty() ? std::vector<std::string>{} : std::vector<std::string>{"--renderer", GetParam()});
     const platform::RgbImage shot = WaitForFrame();
     ASSERT_FALSE(shot.rgb.empty()) << "the frame never showed";
     // 640 x 480 scaled to 1280 x 960: 32 black rows above and below.
@@ -138,6 +148,12 @@ TEST_F(EndToEnd, TheFrameFillsTheScreenInItsShapeAndEscapeEndsWithZero)
     }
     EXPECT_EQ(PressEscapeUntilExit(), 0);
 }
+
+// The demo's own renderer by default, and the other two on request.
+INSTANTIATE_TEST_SUITE_P(Renderers, EachRenderer, testing::Values("", "software", "glide"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param.empty() ? std::string("Default") : info.param;
+                         });
 
 // The show itself for 20 seconds with the demo's renderer: still running,
 // still drawing, and a real Escape ends it with code 0.
@@ -223,4 +239,120 @@ TEST(WithoutADisplay, TheShowPlaysOffScreenAndOneLineSaysHowToWatchIt)
         "quorin: no display: the show plays off screen; to watch it, capture it with kelcapture, see the README\n";
     EXPECT_EQ(said.find(line), 0u) << said;
     EXPECT_EQ(said.find(line, 1), std::string::npos) << said;
+}
+
+// With the retrace wait off the display would take frames as fast as they
+// come: the show keeps its own time, and its scenes begin when the capture's
+// frames say, counted at 60 a second.
+TEST_F(EndToEnd, WithTheRetraceWaitOffTheScenesBeginOnTheShowsClock)
+{
+    TempFolder dir{"quorin"};
+    const std::string errors = dir.File("stats.txt");
+    setenv("vblank_mode", "0", 1);
+    StartProgram({"--stats"}, errors);
+    auto said = [&]() {
+        std::ifstream in(errors);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (said().find("scene 5 begins") == std::string::npos && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_NE(said().find("scene 5 begins"), std::string::npos) << said();
+    EXPECT_EQ(PressEscapeUntilExit(), 0);
+
+    std::istringstream lines(said());
+    std::map<int, double> began;
+    long steps = 0, drawn = 0, notDrawn = 0;
+    double seconds = 0;
+    for (std::string line; std::getline(lines, line);) {
+        int scene = 0;
+        long step = 0;
+        double at = 0;
+        if (std::sscanf(line.c_str(), "scene %d begins at step %ld, %lf s", &scene, &step, &at) == 3)
+            began[scene] = at;
+        std::sscanf(line.c_str(), "steps taken: %ld in %lf s", &steps, &seconds);
+        std::sscanf(line.c_str(), "frames drawn: %ld", &drawn);
+        std::sscanf(line.c_str(), "steps not drawn: %ld", &notDrawn);
+    }
+    for (int scene = 2; scene <= 5; ++scene) {
+        ASSERT_TRUE(began.count(scene)) << said();
+        EXPECT_NEAR(began.at(scene), showtest::SCENE_STARTS.at(scene) / 60.0, 2 / 60.0) << "scene " << scene;
+    }
+    ASSERT_GT(seconds, 10.0) << said();
+    EXPECT_NEAR(steps / seconds, 60.0, 1.0) << said();
+    EXPECT_EQ(drawn + notDrawn, steps) << said();
+}
+
+// Alt+Enter and F11 take a window to the full screen and back.
+TEST_F(EndToEnd, AltEnterAndF11SwitchBetweenWindowAndFullScreen)
+{
+    StartProgram({"--window", "800x600"});
+    Display* x = screen.Connection();
+    Window window = 0;
+    for (int i = 0; i < 300 && !window; ++i) {
+        window = FindWindow(x, DefaultRootWindow(x));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_NE(window, 0u) << "no window";
+    auto sizeIs = [&](int width, int height) {
+        for (int i = 0; i < 100; ++i) {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(x, window, &attributes) && attributes.width == width &&
+                attributes.height == height)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    };
+    ASSERT_TRUE(sizeIs(800, 600));
+    const std::string focus = "windowfocus --sync " + std::to_string(window) + " ";
+    ASSERT_TRUE(screen.Xdotool(focus + "key F11"));
+    EXPECT_TRUE(sizeIs(SCREEN_W, SCREEN_H)) << "full screen";
+    ASSERT_TRUE(screen.Xdotool(focus + "key alt+Return"));
+    EXPECT_TRUE(sizeIs(800, 600)) << "back in its window";
+    EXPECT_EQ(PressEscapeUntilExit(), 0);
+}
+
+// At the largest whole multiple of its size that fits: in a window of
+// 1000 x 800 that is the frame's own size, in the middle, with black around.
+TEST_F(EndToEnd, IntegerScalingShowsTheFrameAtAWholeMultiple)
+{
+    StartProgram({"--window", "1000x800", "--scale", "integer"});
+    const int left = (SCREEN_W - 1000) / 2, top = (SCREEN_H - 800) / 2;  // the window, centred
+    auto framed = [&](const platform::RgbImage& s) {
+        long lit = 0;
+        for (int py = 160; py < 640; py += 4)
+            for (int px = 180; px < 820; px += 4) {
+                const Rgb c = At(s, px, py);
+                lit += std::max({c.r, c.g, c.b}) > 64;
+            }
+        return lit > 100;
+    };
+    screen.WaitForScreen([&](const platform::RgbImage&) { return framed(screen.Screenshot(left, top, 1000, 800)); },
+                         30);
+    const platform::RgbImage window = screen.Screenshot(left, top, 1000, 800);
+    KeepPicture("demo", "integer_scaling", window);
+    ASSERT_TRUE(framed(window)) << "the frame never showed";
+    auto black = [](Rgb c) { return c.r == 0 && c.g == 0 && c.b == 0; };
+    for (int py = 0; py < 800; py += 5) {
+        EXPECT_TRUE(black(At(window, 170, py))) << py;
+        EXPECT_TRUE(black(At(window, 829, py))) << py;
+    }
+    for (int px = 0; px < 1000; px += 5) {
+        EXPECT_TRUE(black(At(window, px, 150))) << px;
+        EXPECT_TRUE(black(At(window, px, 649))) << px;
+    }
+    EXPECT_EQ(PressEscapeUntilExit(), 0);
+}
+
+// A mistyped option ends the program at once with one line; --help lists them.
+TEST(DemoCommandLine, AMistakeGivesOneLineAndExitTwoAndHelpListsTheOptions)
+{
+    const CommandOutcome wrong = RunCommand("'" + DEMO_PROGRAM + "' --fullscreen 2>&1");
+    EXPECT_EQ(wrong.code, 2);
+    EXPECT_EQ(wrong.output, "quorin: unknown option --fullscreen (quorin --help lists the options)\n");
+    const CommandOutcome help = RunCommand("'" + DEMO_PROGRAM + "' --help");
+    EXPECT_EQ(help.code, 0);
+    for (const char* option : {"--window", "--renderer", "--scale", "--pace", "--stats"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -128,12 +129,16 @@ public:
     }
 
     // Starts `binary` with `arguments` in `folder`, on this server, with SDL's
-    // silent sound driver. The child's process id.
-    pid_t Run(const std::string& binary, const std::vector<std::string>& arguments, const std::string& folder) const
+    // silent sound driver; its standard error into the file `errors` when one
+    // is named. The child's process id.
+    pid_t Run(const std::string& binary, const std::vector<std::string>& arguments, const std::string& folder,
+              const std::string& errors = "") const
     {
         const pid_t child = fork();
         if (child != 0)
             return child;
+        if (!errors.empty() && !std::freopen(errors.c_str(), "w", stderr))
+            _exit(125);
         setenv("DISPLAY", name_.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -4,6 +4,7 @@
 // (frames 320, 640 and 1280 of the generated module) fall on exact frames.
 #include <gtest/gtest.h>
 
+#include "tests/demo/ShowScenes.h"
 #include "tests/demo/timeline/ShowRun.h"
 
 namespace {
@@ -19,15 +20,7 @@ TEST(ShowStory, ScenesBeginOnTheirFramesAndTheShowReachesSceneTen)
     const ShowRecord show = showtest::PlayShow(SHOW_FRAMES);
     ASSERT_EQ(long(show.frames.size()), SHOW_FRAMES);
 
-    // Scene 1 ends after the frame that sees the first mark (frame 320);
-    // scene 2 flies the ships until they pass the logo (160 frames); scene 3
-    // descends 10000 at 100 a frame; scene 4 waits for the second mark
-    // (frame 640) and then for the station to cross x = 0; scene 6 ends
-    // after the frame that sees the third mark (frame 1280); the names slide
-    // 300 frames and hold 40, the last one does not hold.
-    const std::map<int, long> expected = {{1, 0},    {2, 321},  {3, 481},  {4, 581},  {5, 715},
-                                          {6, 1040}, {7, 1281}, {8, 1621}, {9, 1961}, {10, 2261}};
-    EXPECT_EQ(show.sceneStart, expected);
+    EXPECT_EQ(show.sceneStart, showtest::SCENE_STARTS);
 
     EXPECT_EQ(show.sceneStart.at(3) - show.sceneStart.at(2), 160);
     EXPECT_EQ(show.sceneStart.at(4) - show.sceneStart.at(3), 100);

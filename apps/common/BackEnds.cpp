@@ -1,8 +1,12 @@
-#include "apps/kelview/BackEnds.h"
+#include "apps/common/BackEnds.h"
+
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/render/direct3d/Direct3DRenderer.h"
 #include "engine/render/glide/GlideRenderer.h"
 #include "engine/render/software/SoftwareRenderer.h"
+#include "platform/GlContext.h"
 
 namespace {
 
@@ -43,4 +47,18 @@ const RendererOption& DefaultBackEnd(bool haveOpenGl)
         if (haveOpenGl || !backEnd.needsOpenGl)
             return backEnd;
     return BACK_ENDS[0];
+}
+
+Renderer* MakeBackEnd(const std::string& asked, const char* program, const char* drawn)
+{
+    const bool haveOpenGl = platform::HasGlContext();
+    const RendererOption* backEnd = asked.empty() ? &DefaultBackEnd(haveOpenGl) : FindBackEnd(asked);
+    if (!backEnd || (backEnd->needsOpenGl && !haveOpenGl)) {
+        std::fprintf(stderr, "%s: the %s renderer needs an OpenGL context, and none can be had here\n", program,
+                     asked.c_str());
+        std::exit(1);
+    }
+    if (asked.empty() && !haveOpenGl)
+        std::fprintf(stderr, "%s: no OpenGL context here: the software renderer draws %s\n", program, drawn);
+    return backEnd->make();
 }

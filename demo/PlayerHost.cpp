@@ -1,0 +1,39 @@
+#include "demo/PlayerHost.h"
+
+#include "tools/Globals.h"
+
+void ToolkitScreen::ShowFrame() { kelVideo.Flip(); }
+
+bool ToolkitScreen::Pump()
+{
+    kelApp.PumpMessage();
+    return true;
+}
+
+void PlayerHost::SceneBegins(int scene, long step)
+{
+    if (!statsOut_)
+        return;
+    std::fprintf(statsOut_, "scene %d begins at step %ld, %.2f s\n", scene, step, clock_.SecondsSinceStart());
+    std::fflush(statsOut_);
+}
+
+bool PlayerHost::FrameDrawn()
+{
+    screen_.ShowFrame();
+    clock_.FrameShown();
+    return screen_.Pump();
+}
+
+void PrintShowStats(const ShowStats& stats, std::FILE* out)
+{
+    const double perSecond = stats.seconds > 0.0 ? double(stats.steps) / stats.seconds : 0.0;
+    std::fprintf(out,
+                 "steps taken: %ld in %.2f s (%.1f a second)\n"
+                 "frames drawn: %ld\n"
+                 "steps not drawn: %ld (at most %d in a row)\n"
+                 "frame time: %.1f ms at the 50th percentile, %.1f ms at the 99th\n",
+                 stats.steps, stats.seconds, perSecond, stats.framesDrawn, stats.stepsNotDrawn,
+                 stats.mostNotDrawnInARow, stats.frameTimeMs50, stats.frameTimeMs99);
+    std::fflush(out);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The demo's show on a screen: each step when the show's clock says, each
+// drawn frame shown, one window message handled per step; with --stats, a
+// line as each scene begins and the figures of the whole run at the end.
+#include <cstdio>
+
+#include "demo/DemoTimeline.h"
+#include "demo/ShowClock.h"
+
+// Where the frames go and the messages come from: the toolkit's display and
+// message pump in the player, a simulated display in the tests.
+class PlayerScreen {
+public:
+    // Shows the frame in the back buffer.
+    virtual void ShowFrame() = 0;
+    // Handles one window message (Escape ends the process there). False ends
+    // the show.
+    virtual bool Pump() = 0;
+
+protected:
+    ~PlayerScreen() = default;
+};
+
+// The toolkit's display and message pump.
+class ToolkitScreen final : public PlayerScreen {
+public:
+    void ShowFrame() override;
+    bool Pump() override;
+};
+
+class PlayerHost final : public DemoHost {
+public:
+    // `statsOut` receives the scene lines; null for none.
+    PlayerHost(ShowClock& clock, PlayerScreen& screen, std::FILE* statsOut)
+        : clock_(clock), screen_(screen), statsOut_(statsOut)
+    {
+    }
+
+    void SceneBegins(int scene, long step) override;
+    bool DrawsNextStep() override { return clock_.DrawNextStep(); }
+    bool FrameDrawn() override;
+    bool StepNotDrawn() override { return screen_.Pump(); }
+
+private:
+    ShowClock& clock_;
+    PlayerScreen& screen_;
+    std::FILE* statsOut_;
+};
+
+// The run's figures, as --stats gives them at the end.
+void PrintShowStats(const ShowStats& stats, std::FILE* out);

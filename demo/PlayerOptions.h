@@ -1,0 +1,25 @@
+#pragma once
+// The demo's command line. Without options it plays as it always has: full
+// screen, the demo's own renderer, the frame scaled to fit.
+//   quorin [--window WxH] [--renderer direct3d|glide|software]
+//          [--scale fit|integer|stretch] [--pace clock|display] [--stats]
+#include <string>
+
+#include "demo/ShowClock.h"
+#include "platform/Display.h"
+
+struct PlayerOptions {
+    bool windowed = false;  // a framed window of width x height instead of the full screen
+    int width = 640;
+    int height = 480;
+    std::string renderer;   // a back-end's name; empty for the demo's own
+    platform::FrameScaling scaling = platform::FrameScaling::Fit;
+    ShowPace pace = ShowPace::Clock;
+    bool stats = false;     // scene starts and frame figures on standard error
+    bool help = false;
+};
+
+// The options, or the reason they are wrong (`problem` not empty).
+PlayerOptions ParsePlayerOptions(int argc, const char* const* argv, std::string* problem);
+
+std::string PlayerUsage();
