@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +45,11 @@ struct SoundSystem {
     SDL_AudioDeviceID device = 0;
     int deviceRate = kDefaultMixRate;
     bool lockStep = false;  // mixed only on request, never by the device
+    // On SDL's silent driver the music is mixed by the clock (MixByClock).
+    bool byClock = false;
+    std::chrono::steady_clock::time_point clockStart;
+    long long framesByClock = -1;  // -1 until the first piece
+    std::vector<float> unheard;
 
     std::vector<std::unique_ptr<ModuleStream>> modules;  // handle = index + 1
     std::array<Play, kMaxPlays> plays;                    // handle = index + 1
@@ -140,6 +147,31 @@ void Mix(void*, Uint8* stream, int bytes)
     }
 }
 
+// SDL's dummy driver plays nothing: it asks for each piece after sleeping the
+// piece's length in whole milliseconds, the mixing's own time on top, so a
+// module played through it falls behind the clock by a few percent, more on a
+// busy machine, and its sync points with it. Nothing is heard there, so the
+// music is mixed on to where the machine's clock says instead and the piece
+// itself stays silent. After a stall it goes on from where it was, at most a
+// second at a time.
+void MixByClock(void*, Uint8* stream, int bytes)
+{
+    SoundSystem& s = System();
+    std::memset(stream, 0, std::size_t(bytes));
+    const auto now = std::chrono::steady_clock::now();
+    if (s.framesByClock < 0) {
+        s.clockStart = now;
+        s.framesByClock = 0;
+    }
+    const double seconds = std::chrono::duration<double>(now - s.clockStart).count();
+    const long long due = (long long)(seconds * s.deviceRate);
+    const long long frames = std::min<long long>(due - s.framesByClock, s.deviceRate);
+    if (frames <= 0) return;
+    s.unheard.resize(std::size_t(frames) * 2);
+    Mix(nullptr, reinterpret_cast<Uint8*>(s.unheard.data()), int(frames) * int(2 * sizeof(float)));
+    s.framesByClock = due;
+}
+
 SDL_AudioDeviceID OpenDevice(SoundSystem& s)
 {
     int frames = kMaxDeviceFrames;
@@ -151,7 +183,10 @@ SDL_AudioDeviceID OpenDevice(SoundSystem& s)
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = Uint16(frames);
-    want.callback = Mix;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    s.byClock = driver != nullptr && std::strcmp(driver, "dummy") == 0;
+    s.framesByClock = -1;
+    want.callback = s.byClock ? MixByClock : Mix;
     SDL_AudioSpec have{};
     // SDL converts our float stereo to whatever the device takes, except the rate,
     // which libopenmpt renders directly.
@@ -233,6 +268,10 @@ bool StartBackgroundPlay(int pollRate)
     Trace("StartBackgroundPlay %d", pollRate);
     SoundSystem& s = System();
     if (s.device == 0) return false;
+    {
+        DeviceLock lock;
+        s.framesByClock = -1;  // the clock starts with the play
+    }
     if (!s.lockStep) SDL_PauseAudioDevice(s.device, 0);
     return true;
 }
