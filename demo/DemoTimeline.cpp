@@ -145,6 +145,7 @@ bool Show::SetUp()
     kelMusic.PlayModule(musicFile);
     if (kelMusic.module == 0 && !host_.PlaysWithoutMusic(musicFile))
         return false;
+    host_.MusicStarted();
 
     kelVideo.LoadBitmap(kelVideo.screen1, "ciel1b.bmp");
     world_.SetBackground(kelVideo.screen1);

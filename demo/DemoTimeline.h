@@ -18,6 +18,9 @@ public:
     // same, after one line on standard error that says so: the demo's user
     // can still leave with Escape. False ends the show before its first frame.
     virtual bool PlaysWithoutMusic(const char* fileName);
+    // The music has begun to play: the show's time starts here, as the
+    // music's marks count from here.
+    virtual void MusicStarted() {}
     // A scene starts; `step` counts the steps taken so far.
     virtual void SceneBegins(int scene, long step) { (void)scene; (void)step; }
     // Asked before each step: true to draw it, false to take it without

@@ -12,10 +12,20 @@ bool ToolkitScreen::Pump()
 
 void PlayerHost::SceneBegins(int scene, long step)
 {
-    if (!statsOut_)
-        return;
-    std::fprintf(statsOut_, "scene %d begins at step %ld, %.2f s\n", scene, step, clock_.SecondsSinceStart());
-    std::fflush(statsOut_);
+    beginningScene_ = scene;
+    beginningStep_ = step;
+}
+
+bool PlayerHost::DrawsNextStep()
+{
+    const bool drawn = clock_.DrawNextStep();
+    if (beginningScene_ != 0 && statsOut_) {
+        std::fprintf(statsOut_, "scene %d begins at step %ld, %.2f s\n", beginningScene_, beginningStep_,
+                     clock_.SecondsSinceStart());
+        std::fflush(statsOut_);
+    }
+    beginningScene_ = 0;
+    return drawn;
 }
 
 bool PlayerHost::FrameDrawn()

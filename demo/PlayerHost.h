@@ -36,8 +36,10 @@ public:
     {
     }
 
+    void MusicStarted() override { clock_.Start(); }
+    // Said as the scene's first step is taken.
     void SceneBegins(int scene, long step) override;
-    bool DrawsNextStep() override { return clock_.DrawNextStep(); }
+    bool DrawsNextStep() override;
     bool FrameDrawn() override;
     bool StepNotDrawn() override { return screen_.Pump(); }
 
@@ -45,6 +47,8 @@ private:
     ShowClock& clock_;
     PlayerScreen& screen_;
     std::FILE* statsOut_;
+    int beginningScene_ = 0;  // a scene whose first step comes next; 0 for none
+    long beginningStep_ = 0;
 };
 
 // The run's figures, as --stats gives them at the end.

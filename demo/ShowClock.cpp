@@ -16,13 +16,17 @@ void SteadyTime::SleepUntil(double seconds)
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
+void ShowClock::Start()
+{
+    started_ = true;
+    start_ = origin_ = time_.Seconds();
+}
+
 bool ShowClock::DrawNextStep()
 {
+    if (!started_)
+        Start();
     const double now = time_.Seconds();
-    if (!started_) {
-        started_ = true;
-        firstStep_ = origin_ = now;
-    }
     ++step_;
     if (pace_ == ShowPace::Display) {
         ++drawn_;
@@ -58,7 +62,7 @@ void ShowClock::FrameShown()
     lastShown_ = now;
 }
 
-double ShowClock::SecondsSinceStart() { return started_ ? time_.Seconds() - firstStep_ : 0.0; }
+double ShowClock::SecondsSinceStart() { return started_ ? time_.Seconds() - start_ : 0.0; }
 
 double ShowClock::Percentile(double share) const
 {
@@ -82,7 +86,7 @@ ShowStats ShowClock::Stats() const
     stats.framesDrawn = drawn_;
     stats.stepsNotDrawn = notDrawn_;
     stats.mostNotDrawnInARow = mostNotDrawnInARow_;
-    stats.seconds = lastShown_ >= 0.0 ? lastShown_ - firstStep_ : 0.0;
+    stats.seconds = lastShown_ >= 0.0 ? lastShown_ - start_ : 0.0;
     stats.frameTimeMs50 = Percentile(0.50);
     stats.frameTimeMs99 = Percentile(0.99);
     return stats;

@@ -39,7 +39,7 @@ struct ShowStats {
     long framesDrawn = 0;
     long stepsNotDrawn = 0;
     int mostNotDrawnInARow = 0;
-    double seconds = 0.0;               // from the first step to the last frame shown
+    double seconds = 0.0;               // from the start to the last frame shown
     double frameTimeMs50 = 0.0;         // between frames shown: median
     double frameTimeMs99 = 0.0;         // and 99th percentile
 };
@@ -56,6 +56,10 @@ public:
 
     ShowClock(TimeSource& time, ShowPace pace) : time_(time), pace_(pace) {}
 
+    // The show starts now: its first step is due at once. Without this the
+    // first step starts the clock.
+    void Start();
+
     // Before each step. True when the step is to be drawn, once it is due
     // (the clock sleeps until then); false when the show is more than a step
     // behind its clock and this step goes undrawn.
@@ -63,7 +67,7 @@ public:
     // After a drawn step's frame has been shown.
     void FrameShown();
 
-    // Seconds since the first step began.
+    // Seconds since the show started.
     double SecondsSinceStart();
     ShowStats Stats() const;
 
@@ -77,8 +81,8 @@ private:
     TimeSource& time_;
     const ShowPace pace_;
     bool started_ = false;
-    double firstStep_ = 0.0;  // when the first step began
-    double origin_ = 0.0;     // when step 0 was due: later than the first step after a stall
+    double start_ = 0.0;   // when the show started
+    double origin_ = 0.0;  // when step 0 was due: later than the start after a stall
     long step_ = -1;      // the step being taken
     long drawn_ = 0, notDrawn_ = 0;
     int notDrawnInARow_ = 0, mostNotDrawnInARow_ = 0;

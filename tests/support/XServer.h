@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,9 @@ public:
             return;
         server_ = fork();
         if (server_ == 0) {
+            // The server goes with the test, however the test ends: left
+            // behind it would keep the test's output open and its runner waiting.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
             const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
             execlp("Xvfb", "Xvfb", "-displayfd", std::to_string(fds[1]).c_str(), "-screen", "0", screen.c_str(),
@@ -42,6 +46,10 @@ public:
         if (number.empty())
             return;
         name_ = ":" + number;
+        // A window that goes between two requests (a program starting up
+        // makes and drops some) is no fault of the test: Xlib's default
+        // handler would end the test process.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         connection_ = XOpenDisplay(name_.c_str());
     }
 
@@ -137,6 +145,7 @@ public:
         const pid_t child = fork();
         if (child != 0)
             return child;
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (!errors.empty() && !std::freopen(errors.c_str(), "w", stderr))
             _exit(125);
         setenv("DISPLAY", name_.c_str(), 1);
