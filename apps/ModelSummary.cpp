@@ -9,7 +9,7 @@
 #include "engine/loaders/ReaderChoice.h"
 #include "engine/render/Renderer.h"
 #include "engine/world/World.h"
-#include "platform/RegularFile.h"
+#include "platform/system/RegularFile.h"
 #include "tools/Globals.h"
 
 namespace {

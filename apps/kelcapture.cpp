@@ -15,14 +15,14 @@
 #include <vector>
 
 #include "apps/CaptureProgress.h"
-#include "apps/common/BackEnds.h"
 #include "apps/WavStream.h"
+#include "apps/common/BackEnds.h"
 #include "demo/DemoTimeline.h"
 #include "demo/LockStepMusic.h"
-#include "platform/Display.h"
-#include "platform/MessageBox.h"
-#include "platform/PngFile.h"
-#include "platform/Sound.h"
+#include "platform/display/Display.h"
+#include "platform/display/PngFile.h"
+#include "platform/sound/Sound.h"
+#include "platform/window/MessageBox.h"
 #include "tools/Globals.h"
 
 extern char** environ;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "apps/ModelSummary.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 
 int main(int argc, char** argv)
 {

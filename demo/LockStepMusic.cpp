@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "engine/math/Random.h"
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 #include "tools/Globals.h"
 
 std::span<const float> LockStepMusic::AdvanceOneFrame()

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "demo/ShowClock.h"
-#include "platform/Display.h"
+#include "platform/display/Display.h"
 
 struct PlayerOptions {
     bool windowed = false;  // a framed window of width x height instead of the full screen

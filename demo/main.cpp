@@ -8,7 +8,7 @@
 #include "demo/PlayerHost.h"
 #include "demo/PlayerOptions.h"
 #include "engine/render/direct3d/Direct3DRenderer.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "tools/Globals.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tools/AzertyKeys.h"
 
-#include "platform/ScanCodes.h"
+#include "platform/input/ScanCodes.h"
 
 using namespace platform;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Display.h"
-#include "platform/MessageBox.h"
+#include "platform/display/Display.h"
+#include "platform/window/MessageBox.h"
 #include "tools/ErrorBox.h"
 #include "tools/KelApp.h"
 #include "tools/KelVideo.h"

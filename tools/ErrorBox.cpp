@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "tools/Globals.h"
 
 int ErrorBox(const char* title, const char* message)

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "tools/Globals.h"
 
 void KelApp::Init(int videoDisabled, platform::Instance* instance)

@@ -1,6 +1,6 @@
 #include "tools/KelInput.h"
 
-#include "platform/ScanCodes.h"
+#include "platform/input/ScanCodes.h"
 #include "tools/AzertyKeys.h"
 #include "tools/ErrorBox.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 // The toolkit's keyboard and mouse: the keys typed since the last read as a
 // short text, snapshots of the key state, and the mouse's motion and button

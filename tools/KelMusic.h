@@ -2,7 +2,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 
 // The global music object: one module looping in the background, the count of
 // its synchronisation commands that the demo times its scenes by, and sound

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/DeviceContext.h"
-#include "platform/Picture.h"
-#include "platform/Surfaces.h"
+#include "platform/display/DeviceContext.h"
+#include "platform/display/Picture.h"
+#include "platform/display/Surfaces.h"
 #include "tools/Bmp8.h"
 #include "tools/ErrorBox.h"
 #include "tools/KelVideo.h"

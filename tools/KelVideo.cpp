@@ -3,10 +3,10 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/Display.h"
-#include "platform/GlideBoard.h"
-#include "platform/Surfaces.h"
-#include "platform/Window.h"
+#include "platform/display/Display.h"
+#include "platform/display/Surfaces.h"
+#include "platform/glide/GlideBoard.h"
+#include "platform/window/Window.h"
 #include "tools/DriverDialog.h"
 #include "tools/ErrorBox.h"
 #include "tools/KelApp.h"

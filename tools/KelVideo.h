@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/SurfaceTypes.h"
+#include "platform/display/SurfaceTypes.h"
 #include "tools/KelSurface.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 // The video object's 3-D mode: the switch to the 8:8:8 colour format, the
 // display's 3-D interface and the three kinds of surface a 3-D device needs.
-#include "platform/Device3D.h"
-#include "platform/Display.h"
+#include "platform/device3d/Device3D.h"
+#include "platform/display/Display.h"
 #include "tools/ErrorBox.h"
 #include "tools/KelVideo.h"
 

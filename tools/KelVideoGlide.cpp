@@ -1,8 +1,8 @@
 // The video object's Glide mode: the 3-D board opened on the display, whose
 // flip chain it then draws into and flips itself.
-#include "platform/GlideBoard.h"
-#include "platform/GlideRules.h"
-#include "platform/Window.h"
+#include "platform/glide/GlideBoard.h"
+#include "platform/glide/GlideRules.h"
+#include "platform/window/Window.h"
 #include "tools/ErrorBox.h"
 #include "tools/KelVideo.h"
 

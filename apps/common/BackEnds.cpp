@@ -6,7 +6,7 @@
 #include "engine/render/direct3d/Direct3DRenderer.h"
 #include "engine/render/glide/GlideRenderer.h"
 #include "engine/render/software/SoftwareRenderer.h"
-#include "platform/GlContext.h"
+#include "platform/window/GlContext.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/PngFile.h"
+#include "platform/display/PngFile.h"
 #include "tools/Globals.h"
 
 namespace fs = std::filesystem;

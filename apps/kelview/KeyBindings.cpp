@@ -1,7 +1,7 @@
 #include "apps/kelview/KeyBindings.h"
 
 #include "apps/kelview/ViewModes.h"
-#include "platform/ScanCodes.h"
+#include "platform/input/ScanCodes.h"
 #include "tools/AzertyKeys.h"
 
 namespace {

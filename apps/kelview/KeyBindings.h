@@ -4,7 +4,7 @@
 // desktop's layout (or on the engine's AZERTY table); the console and shot
 // keys by their place on the keyboard. Escape belongs to the toolkit's
 // window, which closes on it.
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 #include "tools/KelInput.h"
 
 struct ViewModes;

@@ -2,7 +2,7 @@
 // The mouse turns, zooms and pans the camera's orbit: a drag with the left
 // button turns the model, the wheel or a drag with the right button zooms,
 // a drag with the middle button moves the model across the frame.
-#include "platform/Input.h"
+#include "platform/input/Input.h"
 
 struct Orbit;
 

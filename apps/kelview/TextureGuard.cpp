@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/Picture.h"
+#include "platform/display/Picture.h"
 
 namespace {
 

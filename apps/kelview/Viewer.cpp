@@ -10,7 +10,7 @@
 #include "apps/kelview/KeyBindings.h"
 #include "apps/kelview/ModelLoading.h"
 #include "engine/world/Shading.h"
-#include "platform/Window.h"
+#include "platform/window/Window.h"
 #include "tools/Globals.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "apps/kelview/FrameShot.h"
 #include "apps/kelview/Viewer.h"
 #include "apps/kelview/ViewerOptions.h"
-#include "platform/GlContext.h"
-#include "platform/MessageBox.h"
-#include "platform/Window.h"
+#include "platform/window/GlContext.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/Window.h"
 #include "tools/Globals.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/loaders/TokenStream.h"
 #include "engine/render/Renderer.h"
 #include "engine/world/World.h"
-#include "platform/RegularFile.h"
+#include "platform/system/RegularFile.h"
 #include "tools/ErrorBox.h"
 
 namespace {

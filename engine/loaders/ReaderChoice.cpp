@@ -6,7 +6,7 @@
 
 #include "engine/loaders/ModelReaders.h"
 #include "engine/world/World.h"
-#include "platform/RegularFile.h"
+#include "platform/system/RegularFile.h"
 
 ModelFormat ModelFormatAnyCase(const char* fileName)
 {

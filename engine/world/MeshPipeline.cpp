@@ -9,7 +9,7 @@
 #include "engine/scene/Lights.h"
 #include "engine/scene/Mesh.h"
 #include "engine/world/Shading.h"
-#include "platform/HelperThread.h"
+#include "platform/system/HelperThread.h"
 #include "tools/Globals.h"
 
 namespace {

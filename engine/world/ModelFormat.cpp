@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/RegularFile.h"
+#include "platform/system/RegularFile.h"
 
 const char* ModelExtensionOf(const char* fileName)
 {

@@ -18,8 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/MessageBox.h"
-#include "platform/PngFile.h"
+#include "platform/display/PngFile.h"
+#include "platform/window/MessageBox.h"
 #include "support/CommandRun.h"
 #include "support/DataFolderCopy.h"
 #include "support/FrameDifference.h"

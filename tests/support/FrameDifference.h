@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/PngFile.h"
+#include "platform/display/PngFile.h"
 
 struct FrameDifference {
     double meanLevels = 0;  // in 8-bit levels, over every channel of every pixel

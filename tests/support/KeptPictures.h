@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/PngFile.h"
+#include "platform/display/PngFile.h"
 
 inline void KeepPicture(const std::string& set, const std::string& name, const platform::RgbImage& picture)
 {

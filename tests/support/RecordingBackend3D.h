@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Device3D.h"
+#include "platform/device3d/Device3D.h"
 
 // A 3-D back-end that draws nothing: its objects write down every call with
 // its arguments, in order, and answer as a test tells them to. Installed with

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/GlideBoard.h"
-#include "platform/GlideRules.h"
+#include "platform/glide/GlideBoard.h"
+#include "platform/glide/GlideRules.h"
 
 // A 3-D board that draws nothing: it writes down every call with its
 // arguments, in order, and answers as a test tells it to. Installed with

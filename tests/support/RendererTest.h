@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Display.h"
+#include "platform/display/Display.h"
 #include "support/BmpFiles.h"
 #include "support/TempFolder.h"
 #include "support/ToolkitTest.h"

@@ -4,7 +4,7 @@
 // message boxes, which nobody would click away.
 #include <gtest/gtest.h>
 
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "support/ToolkitStart.h"
 
 class ToolkitTest : public testing::Test {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/PngFile.h"
+#include "platform/display/PngFile.h"
 
 class XServer {
 public:

@@ -11,7 +11,7 @@
 
 #include "engine/render/common/BackEnd.h"
 #include "engine/scene/Mesh.h"
-#include "platform/HelperThread.h"
+#include "platform/system/HelperThread.h"
 
 // read(face) -> ReadFace, which holds all that send needs, so that sending
 // touches nothing of the face; send(const ReadFace&) makes the device calls.

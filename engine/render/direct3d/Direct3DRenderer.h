@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/render/common/BackEnd.h"
-#include "platform/Device3D.h"
+#include "platform/device3d/Device3D.h"
 
 // One loaded texture: its surface, the texture interface made from it, and
 // the name it was loaded under (without ".bmp").

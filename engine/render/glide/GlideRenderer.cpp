@@ -6,8 +6,8 @@
 #include "engine/render/common/FacesInOrder.h"
 #include "engine/scene/Mesh.h"
 #include "engine/world/Shading.h"
-#include "platform/GlideBoard.h"
-#include "platform/Surfaces.h"
+#include "platform/display/Surfaces.h"
+#include "platform/glide/GlideBoard.h"
 #include "tools/Globals.h"
 
 using namespace platform;

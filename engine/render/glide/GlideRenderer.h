@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/render/common/BackEnd.h"
-#include "platform/GlideTypes.h"
+#include "platform/glide/GlideTypes.h"
 
 // One loaded texture: how the board reads it and where it lies in the
 // board's texture memory, the name it was loaded under (without ".bmp"), and

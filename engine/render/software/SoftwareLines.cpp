@@ -6,7 +6,7 @@
 #include "engine/render/software/FrameAccess.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "engine/scene/Mesh.h"
-#include "platform/DeviceContext.h"
+#include "platform/display/DeviceContext.h"
 #include "tools/Globals.h"
 #include "tools/LineSteps.h"
 

@@ -12,8 +12,8 @@
 
 #include "apps/kelview/Viewer.h"
 #include "engine/render/software/SoftwareRenderer.h"
-#include "platform/MessageBox.h"
-#include "platform/PngFile.h"
+#include "platform/display/PngFile.h"
+#include "platform/window/MessageBox.h"
 #include "tools/Globals.h"
 
 namespace viewertest {

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/PngFile.h"
+#include "platform/display/PngFile.h"
 #include "support/CommandRun.h"
 
 namespace viewertest {

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/PngFile.h"
+#include "platform/display/PngFile.h"
 #include "support/AscModels.h"
 
 namespace viewertest {

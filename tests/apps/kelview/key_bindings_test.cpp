@@ -8,7 +8,7 @@
 #include "apps/kelview/KeyBindings.h"
 #include "apps/kelview/ViewModes.h"
 #include "engine/scene/Mesh.h"
-#include "platform/ScanCodes.h"
+#include "platform/input/ScanCodes.h"
 
 namespace {
 

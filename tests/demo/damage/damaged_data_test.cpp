@@ -23,7 +23,7 @@
 #include "engine/render/software/SoftwareRenderer.h"
 #include "engine/scene/Mesh.h"
 #include "engine/world/World.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "support/DataFolderCopy.h"
 #include "tools/Globals.h"
 

@@ -17,7 +17,7 @@
 #include "demo/LockStepMusic.h"
 #include "demo/PlayerHost.h"
 #include "engine/render/software/SoftwareRenderer.h"
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 #include "tests/demo/ShowScenes.h"
 #include "tools/Globals.h"
 

@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "platform/PngFile.h"
+#include "platform/display/PngFile.h"
 #include "tests/demo/timeline/ShowRun.h"
 #include "tools/Globals.h"
 

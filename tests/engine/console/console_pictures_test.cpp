@@ -15,8 +15,8 @@
 #include "engine/render/direct3d/Direct3DRenderer.h"
 #include "engine/render/software/SoftwareRenderer.h"
 #include "engine/world/World.h"
-#include "platform/MessageBox.h"
-#include "platform/Surfaces.h"
+#include "platform/display/Surfaces.h"
+#include "platform/window/MessageBox.h"
 
 namespace {
 

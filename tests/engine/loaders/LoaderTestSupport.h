@@ -10,7 +10,7 @@
 
 #include "ModelFileBuilder.h"
 #include "engine/world/World.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "support/RecordingRenderer.h"
 #include "support/TempFolder.h"
 

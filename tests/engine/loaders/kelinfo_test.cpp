@@ -11,7 +11,7 @@
 #include "LoaderTestSupport.h"
 #include "apps/ModelSummary.h"
 #include "engine/world/World.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "support/CommandRun.h"
 #include "support/NotAFile.h"
 

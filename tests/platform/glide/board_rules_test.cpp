@@ -2,7 +2,7 @@
 // named colour combines and the depth scale.
 #include <gtest/gtest.h>
 
-#include "platform/GlideRules.h"
+#include "platform/glide/GlideRules.h"
 
 using namespace platform;
 

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/MessageBox.h"
-#include "platform/Window.h"
+#include "platform/window/MessageBox.h"
+#include "platform/window/Window.h"
 #include "tools/ErrorBox.h"
 #include "tools/Globals.h"
 

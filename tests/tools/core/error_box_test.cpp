@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "support/KeptPictures.h"
 #include "support/XServer.h"
 #include "tools/ErrorBox.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/MessageBox.h"
-#include "platform/ScanCodes.h"
+#include "platform/input/ScanCodes.h"
+#include "platform/window/MessageBox.h"
 #include "support/SyntheticKeys.h"
 #include "tools/Globals.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 #include "tests/tools/music/MusicTestFiles.h"
 #include "tools/Globals.h"
 

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "platform/Sound.h"
-#include "platform/XmLayout.h"
+#include "platform/sound/Sound.h"
+#include "platform/sound/XmLayout.h"
 #include "support/NotAFile.h"
 #include "tests/tools/music/MusicTestFiles.h"
 

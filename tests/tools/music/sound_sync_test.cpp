@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/Sound.h"
+#include "platform/sound/Sound.h"
 #include "tests/tools/music/MusicTestFiles.h"
 
 namespace sound = platform::sound;

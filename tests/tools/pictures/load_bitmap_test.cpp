@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/Display.h"
-#include "platform/MessageBox.h"
+#include "platform/display/Display.h"
+#include "platform/window/MessageBox.h"
 #include "support/TempFolder.h"
 #include "support/ToolkitTest.h"
 #include "tools/Globals.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "support/BmpFiles.h"
 #include "support/TempFolder.h"
 #include "tools/Bmp8.h"

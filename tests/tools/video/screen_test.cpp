@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/Display.h"
-#include "platform/GlSurface.h"
+#include "platform/display/Display.h"
+#include "platform/display/GlSurface.h"
 #include "support/ToolkitStart.h"
 #include "support/XServer.h"
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "VideoTestSupport.h"
-#include "platform/Display.h"
-#include "platform/Surfaces.h"
+#include "platform/display/Display.h"
+#include "platform/display/Surfaces.h"
 
 namespace {
 

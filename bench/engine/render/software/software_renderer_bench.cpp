@@ -21,7 +21,7 @@
 
 #include "bench/support/StandardScene.h"
 #include "engine/render/software/SoftwareRenderer.h"
-#include "platform/PngFile.h"
+#include "platform/display/PngFile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/ToolkitStart.h"
 #include "tools/Globals.h"

@@ -6,7 +6,7 @@
 #include "engine/render/direct3d/Direct3DRenderer.h"
 #include "engine/scene/Lights.h"
 #include "engine/scene/Mesh.h"
-#include "platform/Surfaces.h"
+#include "platform/display/Surfaces.h"
 #include "support/ProjectedVertex.h"
 #include "support/RendererTest.h"
 

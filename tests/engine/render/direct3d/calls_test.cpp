@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Direct3DTestSupport.h"
+#include "platform/display/SurfaceImpl.h"
 #include "support/ManyFaces.h"
 #include "support/RecordingBackend3D.h"
-#include "platform/SurfaceImpl.h"
 
 using namespace platform;
 using d3dtest::MakeFace;

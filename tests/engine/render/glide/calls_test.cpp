@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "GlideTestSupport.h"
-#include "platform/SurfaceImpl.h"
-#include "platform/Surfaces.h"
+#include "platform/display/SurfaceImpl.h"
+#include "platform/display/Surfaces.h"
 #include "support/ManyFaces.h"
 #include "support/RecordingGlideBoard.h"
 #include "tools/Globals.h"

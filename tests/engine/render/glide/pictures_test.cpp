@@ -15,10 +15,10 @@
 #include "bench/support/StandardScene.h"
 #include "engine/render/direct3d/Direct3DRenderer.h"
 #include "engine/world/World.h"
-#include "platform/PngFile.h"
-#include "support/KeptPictures.h"
-#include "platform/Surfaces.h"
+#include "platform/display/PngFile.h"
+#include "platform/display/Surfaces.h"
 #include "support/FrameDifference.h"
+#include "support/KeptPictures.h"
 #include "tools/Globals.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/PngFile.h"
+#include "platform/display/PngFile.h"
 
 // Compares the frame with golden/<name>.png. With KEL_UPDATE_GOLDEN=1 in the
 // environment the reference is (re)written instead. On a mismatch the frame is

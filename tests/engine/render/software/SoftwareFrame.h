@@ -12,7 +12,7 @@
 
 #include "engine/render/software/SoftwareRenderer.h"
 #include "engine/scene/Mesh.h"
-#include "platform/MessageBox.h"
+#include "platform/window/MessageBox.h"
 #include "support/ColourFormat.h"
 #include "support/ProjectedVertex.h"
 #include "tools/Globals.h"

@@ -1,0 +1,91 @@
+#include "platform/device3d/GlRenderTarget.h"
+
+#include "platform/device3d/GlEnums.h"
+#include "platform/display/GlSurface.h"
+#include "platform/display/SurfaceImpl.h"
+#include "platform/window/GlContext.h"
+#include "platform/window/GlFunctions.h"
+
+namespace platform::gl3d {
+
+namespace {
+
+bool HasDepth(const RenderTarget& t) { return (t.depthFormat.flags & PIXEL_ZBUFFER) != 0; }
+bool HasStencil(const RenderTarget& t) { return HasDepth(t) && (t.depthFormat.flags & PIXEL_STENCILBUFFER) != 0; }
+
+}  // namespace
+
+bool OpenTarget(RenderTarget* t)
+{
+    if (HasDepth(*t)) {
+        gl::GenRenderbuffers(1, &t->depthBuffer);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, t->depthBuffer);
+        gl::RenderbufferStorage(GL_RENDERBUFFER, DepthStorage(t->depthFormat), t->target->width,
+                                t->target->height);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, 0);
+    }
+    gl::GenFramebuffers(1, &t->framebuffer);
+    return BindTarget(t);
+}
+
+void CloseTarget(RenderTarget* t)
+{
+    if (t->framebuffer)
+        gl::DeleteFramebuffers(1, &t->framebuffer);
+    if (t->depthBuffer)
+        gl::DeleteRenderbuffers(1, &t->depthBuffer);
+    t->framebuffer = t->depthBuffer = 0;
+}
+
+bool BindTarget(RenderTarget* t)
+{
+    if (!MakeGlContextCurrent())
+        return false;
+    const unsigned texture = SurfaceTexture(t->target);
+    if (!texture)
+        return false;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
+    if (texture != t->attachedTexture) {
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        if (t->depthBuffer)
+            gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, HasStencil(*t) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
+                                        GL_RENDERBUFFER, t->depthBuffer);
+        if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+        t->attachedTexture = texture;
+    }
+    gl::Viewport(0, 0, t->target->width, t->target->height);
+    return true;
+}
+
+bool ClearTarget(RenderTarget* t, int rectCount, const Rect3D* rects, std::uint32_t flags, std::uint32_t colour,
+                 float depth)
+{
+    if (!BindTarget(t))
+        return false;
+    GLbitfield mask = 0;
+    if (flags & CLEAR_TARGET)
+        mask |= GL_COLOR_BUFFER_BIT;
+    if ((flags & CLEAR_ZBUFFER) && t->depthBuffer)
+        mask |= GL_DEPTH_BUFFER_BIT | (HasStencil(*t) ? GL_STENCIL_BUFFER_BIT : 0);
+    gl::ClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f,
+                   ((colour >> 24) & 0xFF) / 255.0f);
+    gl::ClearDepth(depth);
+    gl::DepthMask(GL_TRUE);
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl::Enable(GL_SCISSOR_TEST);
+    for (int i = 0; i < rectCount && mask; ++i) {
+        const Rect3D& r = rects[i];
+        if (r.x2 <= r.x1 || r.y2 <= r.y1)
+            continue;
+        gl::Scissor(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
+        gl::Clear(mask);
+    }
+    gl::Disable(GL_SCISSOR_TEST);
+    MarkSurfaceDrawnOnGpu(t->target);
+    return true;
+}
+
+}  // namespace platform::gl3d

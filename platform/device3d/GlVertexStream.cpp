@@ -1,0 +1,40 @@
+#include "platform/device3d/GlVertexStream.h"
+
+#include "platform/window/GlFunctions.h"
+
+namespace platform::gl3d {
+
+namespace {
+
+// Room for a few frames of the demo's busiest scenes before the first orphaning.
+constexpr std::size_t FIRST_CAPACITY = std::size_t(4) << 20;
+
+}  // namespace
+
+int StreamVertices(VertexStream* stream, const void* vertices, std::size_t stride, std::size_t count)
+{
+    if (!stream->buffer)
+        gl::GenBuffers(1, &stream->buffer);
+    gl::BindBuffer(GL_ARRAY_BUFFER, stream->buffer);
+    const std::size_t bytes = stride * count;
+    // Draws address vertices by index: the batch starts on a whole vertex.
+    std::size_t at = (stream->used + stride - 1) / stride * stride;
+    if (at + bytes > stream->capacity) {
+        while (stream->capacity < bytes)
+            stream->capacity = stream->capacity ? stream->capacity * 2 : FIRST_CAPACITY;
+        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream->capacity), nullptr, GL_STREAM_DRAW);
+        at = 0;
+    }
+    gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), vertices);
+    stream->used = at + bytes;
+    return static_cast<int>(at / stride);
+}
+
+void CloseStream(VertexStream* stream)
+{
+    if (stream->buffer)
+        gl::DeleteBuffers(1, &stream->buffer);
+    *stream = VertexStream{};
+}
+
+}  // namespace platform::gl3d

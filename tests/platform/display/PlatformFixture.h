@@ -1,0 +1,44 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include "platform/display/Display.h"
+#include "platform/display/Surfaces.h"
+#include "platform/window/GlContext.h"
+#include "platform/window/Window.h"
+
+// A window, a display in exclusive use and a 640 x 480 frame, as the video
+// object sets them up.
+class PlatformTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = platform::CreateMainWindow("Quorin", nullptr);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(platform::CreateDisplay(nullptr, &display), 0);
+        ASSERT_EQ(platform::SetExclusive(display, window), 0);
+        ASSERT_EQ(platform::SetDisplayMode(display, 640, 480, 16), 0);
+    }
+
+    platform::Surface* Offscreen(int w, int h)
+    {
+        platform::SurfaceDesc desc;
+        desc.flags = platform::DESC_CAPS | platform::DESC_WIDTH | platform::DESC_HEIGHT;
+        desc.caps.caps = platform::CAPS_OFFSCREENPLAIN | platform::CAPS_SYSTEMMEMORY;
+        desc.width = w;
+        desc.height = h;
+        platform::Surface* s = nullptr;
+        EXPECT_EQ(platform::CreateSurface(display, &desc, &s), 0);
+        return s;
+    }
+
+    static std::uint16_t* Bits(platform::Surface* s)
+    {
+        platform::SurfaceDesc desc;
+        EXPECT_EQ(platform::LockSurface(s, &desc), 0);
+        platform::UnlockSurface(s);
+        return static_cast<std::uint16_t*>(desc.bits);
+    }
+
+    platform::Window* window = nullptr;
+    platform::Display* display = nullptr;
+};
