@@ -22,20 +22,25 @@ function(kel_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
 endfunction()
 
-# kel_test(NAME SOURCES... LINK libs...): one GoogleTest program whose tests are
-# discovered one by one, so that each runs in a process of its own, in
-# silence and with the programs' message boxes off: a test that checks a box
-# turns them on for itself.
+# kel_test(NAME [ALONE] SOURCES... LINK libs...): one GoogleTest program whose
+# tests are discovered one by one, so that each runs in a process of its own,
+# in silence and with the programs' message boxes off: a test that checks a box
+# turns them on for itself. ALONE runs its tests with nothing else beside
+# them: they measure time, which other tests on the same cores would take.
 function(kel_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "ALONE" "" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     KEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     KEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  set(alone)
+  if(ARG_ALONE)
+    set(alone RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" ENVIRONMENT_MODIFICATION "QUORIN_MESSAGE_BOXES=set:0")
+    PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy" ENVIRONMENT_MODIFICATION "QUORIN_MESSAGE_BOXES=set:0" ${alone})
 endfunction()
 
 # kel_bench(NAME SOURCES... LINK libs...): one benchmark program, built into

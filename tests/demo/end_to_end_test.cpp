@@ -1,137 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <X11/Xlib.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <set>
-#include <fstream>
-#include <map>
-#include <sstream>
+// The demo program on the screen: its frame, how it ends, its renderers, its
+// window and full screen, its scaling and its command line.
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/CommandRun.h"
 #include "support/KeptPictures.h"
-#include "support/TempFolder.h"
-#include "support/XServer.h"
-#include "tests/demo/ShowScenes.h"
-
-// Each test starts its own X server, so that keys go to our window only,
-// whatever else runs at the same time, and runs the built program on it.
-namespace {
-
-constexpr int SCREEN_W = 1280, SCREEN_H = 1024;  // 5:4, so the 4:3 frame has bars above and below
-constexpr int FRAME_TOP = 32;                     // 640 x 480 scaled to 1280 x 960
-
-const std::string DATA_FOLDER = std::string(KEL_BINARY_DIR) + "/data";
-const std::string DEMO_PROGRAM = std::string(KEL_BINARY_DIR) + "/demo/quorin";
-
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const platform::RgbImage& shot, int px, int py)
-{
-    const std::size_t at = (static_cast<std::size_t>(py) * shot.width + px) * 3;
-    return {shot.rgb[at], shot.rgb[at + 1], shot.rgb[at + 2]};
-}
-
-// A frame of the show inside the 4:3 area: stars, nebula, meshes. A blank
-// (one colour) or near-black picture is no frame.
-bool ShowsAFrame(const platform::RgbImage& shot)
-{
-    if (shot.rgb.size() != static_cast<std::size_t>(SCREEN_W) * SCREEN_H * 3)
-        return false;
-    long bright = 0;
-    std::set<int> colours;
-    for (int py = FRAME_TOP; py < SCREEN_H - FRAME_TOP; py += 2)
-        for (int px = 0; px < SCREEN_W; px += 2) {
-            const Rgb c = At(shot, px, py);
-            if (std::max({c.r, c.g, c.b}) > 96)
-                ++bright;
-            colours.insert((c.r << 16) | (c.g << 8) | c.b);
-        }
-    return bright > 200 && colours.size() > 100;
-}
-
-class EndToEnd : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(screen.Running()) << "no X server"; }
-
-    void TearDown() override
-    {
-        if (program > 0) {
-            kill(program, SIGKILL);
-            waitpid(program, nullptr, 0);
-        }
-    }
-
-    // The built program, in the data folder from which the show reads its
-    // models, pictures and music; its standard error into `errors` when named.
-    void StartProgram(const std::vector<std::string>& arguments = {}, const std::string& errors = "")
-    {
-        program = screen.Run(DEMO_PROGRAM, arguments, DATA_FOLDER, errors);
-        ASSERT_GT(program, 0);
-    }
-
-    int WaitForExit(double seconds) { return ::WaitForExit(program, seconds); }
-
-    // The first screenshot that shows a frame, or nothing after 30 s.
-    platform::RgbImage WaitForFrame()
-    {
-        platform::RgbImage shot = screen.WaitForScreen(ShowsAFrame, 30);
-        if (!ShowsAFrame(shot))
-            shot.rgb.clear();
-        return shot;
-    }
-
-    // Escape through the X server, as a user presses it. The window may take
-    // the keyboard focus a little after its first frame; a key pressed before
-    // that goes nowhere, so it is pressed again.
-    int PressEscapeUntilExit()
-    {
-        int exitCode = -1000;
-        for (int attempt = 0; attempt < 5 && exitCode == -1000; ++attempt) {
-            if (!screen.Xdotool("key Escape"))
-                return -2000;
-            exitCode = WaitForExit(4);
-        }
-        return exitCode;
-    }
-
-    Window FindWindow(Display* x, Window w)
-    {
-        char* name = nullptr;
-        if (XFetchName(x, w, &name) && name) {
-            const bool match = std::strcmp(name, "Quorin") == 0;
-            XFree(name);
-            if (match)
-                return w;
-        }
-        Window root, parent, *children = nullptr;
-        unsigned count = 0;
-        Window found = 0;
-        if (XQueryTree(x, w, &root, &parent, &children, &count)) {
-            for (unsigned i = 0; i < count && !found; ++i)
-                found = FindWindow(x, children[i]);
-            if (children)
-                XFree(children);
-        }
-        return found;
-    }
-
-    XServer screen{SCREEN_W, SCREEN_H};
-    pid_t program = 0;
-};
-
-}  // namespace
+#include "tests/demo/DemoOnScreen.h"
 
 class EachRenderer : public EndToEnd, public testing::WithParamInterface<std::string> {};
 
@@ -239,48 +113,6 @@ TEST(WithoutADisplay, TheShowPlaysOffScreenAndOneLineSaysHowToWatchIt)
         "quorin: no display: the show plays off screen; to watch it, capture it with kelcapture, see the README\n";
     EXPECT_EQ(said.find(line), 0u) << said;
     EXPECT_EQ(said.find(line, 1), std::string::npos) << said;
-}
-
-// With the retrace wait off the display would take frames as fast as they
-// come: the show keeps its own time, and its scenes begin when the capture's
-// frames say, counted at 60 a second.
-TEST_F(EndToEnd, WithTheRetraceWaitOffTheScenesBeginOnTheShowsClock)
-{
-    TempFolder dir{"quorin"};
-    const std::string errors = dir.File("stats.txt");
-    setenv("vblank_mode", "0", 1);
-    StartProgram({"--stats"}, errors);
-    auto said = [&]() {
-        std::ifstream in(errors);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    };
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (said().find("scene 5 begins") == std::string::npos && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_NE(said().find("scene 5 begins"), std::string::npos) << said();
-    EXPECT_EQ(PressEscapeUntilExit(), 0);
-
-    std::istringstream lines(said());
-    std::map<int, double> began;
-    long steps = 0, drawn = 0, notDrawn = 0;
-    double seconds = 0;
-    for (std::string line; std::getline(lines, line);) {
-        int scene = 0;
-        long step = 0;
-        double at = 0;
-        if (std::sscanf(line.c_str(), "scene %d begins at step %ld, %lf s", &scene, &step, &at) == 3)
-            began[scene] = at;
-        std::sscanf(line.c_str(), "steps taken: %ld in %lf s", &steps, &seconds);
-        std::sscanf(line.c_str(), "frames drawn: %ld", &drawn);
-        std::sscanf(line.c_str(), "steps not drawn: %ld", &notDrawn);
-    }
-    for (int scene = 2; scene <= 5; ++scene) {
-        ASSERT_TRUE(began.count(scene)) << said();
-        EXPECT_NEAR(began.at(scene), showtest::SCENE_STARTS.at(scene) / 60.0, 2 / 60.0) << "scene " << scene;
-    }
-    ASSERT_GT(seconds, 10.0) << said();
-    EXPECT_NEAR(steps / seconds, 60.0, 1.0) << said();
-    EXPECT_EQ(drawn + notDrawn, steps) << said();
 }
 
 // Alt+Enter and F11 take a window to the full screen and back.
