@@ -26,9 +26,9 @@ bool boxesEnabled = true;
 // them for one falls through to code that expects a desktop window.
 bool OnDesktopDriver()
 {
+    // Before video is up, the driver that will be used: the hint, or the
+    // environment variable of the same name, which SDL_GetHint reads too.
     const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (!driver)
-        driver = std::getenv("SDL_VIDEODRIVER");
     return !driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0);
 }
 
