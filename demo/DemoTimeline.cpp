@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "demo/ShowFiles.h"
 #include "demo/ShowModels.h"
 #include "demo/UndrawnRenderer.h"
 #include "engine/render/Renderer.h"
@@ -115,39 +116,38 @@ bool Show::SetUp()
     world_.SetCamera(&camera_);
     world_.AddOmni(&light_);
 
-    planet_ = Load("boulemap.ase", 0, 15, FLAGS_CULLED);
-    clouds_ = Load("nuage.ase", 1, 17, FLAGS_TWO_SIDED);
+    planet_ = Load(showfiles::PLANET, 0, 15, FLAGS_CULLED);
+    clouds_ = Load(showfiles::CLOUDS, 1, 17, FLAGS_TWO_SIDED);
     world_.AddAdditive(clouds_);
-    moon_ = Load("Lune.ase", 2, 3, FLAGS_CULLED);
-    station_ = Load("mir.3ds", 3, 0.5, FLAGS_CULLED);
+    moon_ = Load(showfiles::MOON, 2, 3, FLAGS_CULLED);
+    station_ = Load(showfiles::STATION, 3, 0.5, FLAGS_CULLED);
     station_->PrepareExplosion(40, 1, 1);
-    logo_ = Load("quorin.3ds", 4, 3, FLAGS_TWO_SIDED);
+    logo_ = Load(showfiles::LOGO, 4, 3, FLAGS_TWO_SIDED);
     world_.AddAdditive(logo_);
     logo_->PrepareExplosion(40, 1, 1);
     logo_->angles[0] = HALF_TURN;
     logo_->angles[1] = HALF_TURN;
     // One file, two ships.
-    LoadShowModel(world_, "dorne.3ds", 2);
+    LoadShowModel(world_, showfiles::SHIPS, 2);
     for (int i = 0; i < 2; ++i) {
         ships_[i] = world_.GetMesh(5 + i);
         ships_[i]->SetFlags(FLAGS_CULLED);
         ships_[i]->Scale(7, 7, 7);
         ships_[i]->PrepareExplosion(40, 1, 1);
     }
-    const char* nameFiles[] = {"velt.3ds", "marrowin.3ds", "ostrakon.3ds"};
     for (int i = 0; i < 3; ++i) {
-        names_[i] = Load(nameFiles[i], 7 + i, 2, FLAGS_CULLED);
+        names_[i] = Load(showfiles::NAMES[i], 7 + i, 2, FLAGS_CULLED);
         names_[i]->PrepareExplosion(40, 2, 1);
         names_[i]->enabled = 0;
     }
 
-    const char* musicFile = "fast.xm";
+    const char* musicFile = showfiles::MUSIC;
     kelMusic.PlayModule(musicFile);
     if (kelMusic.module == 0 && !host_.PlaysWithoutMusic(musicFile))
         return false;
     host_.MusicStarted();
 
-    kelVideo.LoadBitmap(kelVideo.screen1, "ciel1b.bmp");
+    kelVideo.LoadBitmap(kelVideo.screen1, showfiles::BACKGROUND);
     world_.SetBackground(kelVideo.screen1);
     world_.SetFarZ(16000);
 

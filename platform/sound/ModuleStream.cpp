@@ -60,6 +60,8 @@ void ModuleStream::FindSyncCommands(bool isXm)
     }
 }
 
+double ModuleStream::DurationSeconds() const { return module_->get_duration_seconds(); }
+
 void ModuleStream::Restart(bool loop)
 {
     module_->set_repeat_count(loop ? -1 : 0);

@@ -35,6 +35,8 @@ public:
     bool MixInto(float* mix, int frames, int rate, float gain, std::vector<SyncPoint>& reached);
 
     std::size_t SyncRowCount() const { return syncs_.size(); }
+    // The song played once from its start to its end.
+    double DurationSeconds() const;
 
 private:
     ModuleStream() = default;

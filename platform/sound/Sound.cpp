@@ -41,6 +41,12 @@ ModuleHandle LoadModule(const char* fileName)
     return handle;
 }
 
+double ModuleDurationSeconds(ModuleHandle module)
+{
+    SoundSystem& s = System();
+    return module != 0 && module <= s.modules.size() ? s.modules[module - 1]->DurationSeconds() : 0.0;
+}
+
 PlayHandle PlayModule(ModuleHandle module, int loop)
 {
     SoundSystem& s = System();

@@ -46,6 +46,8 @@ bool AllocAutoEffectChannels(int count);
 
 // Loads a module file; 0 when it is missing, truncated or not a module.
 ModuleHandle LoadModule(const char* fileName);
+// How long the module plays once through, in seconds; 0 for an unknown module.
+double ModuleDurationSeconds(ModuleHandle module);
 // Plays from the start; loop != 0 restarts the song (at its restart position)
 // when it ends. 0 for an unknown module.
 PlayHandle PlayModule(ModuleHandle module, int loop);

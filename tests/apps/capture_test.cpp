@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -73,6 +74,59 @@ void ExpectCompleteWav(const fs::path& path, long frames)
     EXPECT_EQ(bytes.size() - 44, std::size_t(frames) * 735u * 4u);
 }
 
+std::string FrameName(int frame)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.png", frame);
+    return name;
+}
+
+struct VideoStreams {
+    long frames = 0;
+    double pictureSeconds = 0, soundSeconds = 0;
+};
+
+// The frame count and the two streams' durations, as ffprobe reads them.
+VideoStreams Probe(const std::string& video)
+{
+    const CommandOutcome probe = RunCommand("ffprobe -v error -show_entries stream=codec_type,nb_frames,duration "
+                                            "-of default=noprint_wrappers=1 '" + video + "'");
+    VideoStreams streams;
+    std::istringstream lines(probe.output);
+    std::string type;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t equals = line.find('=');
+        const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
+        if (key == "codec_type")
+            type = value;
+        else if (key == "nb_frames" && type == "video")
+            streams.frames = std::atol(value.c_str());
+        else if (key == "duration")
+            (type == "video" ? streams.pictureSeconds : streams.soundSeconds) = std::atof(value.c_str());
+    }
+    return streams;
+}
+
+// The frames ffmpeg decodes from the file.
+long DecodedFrames(const std::string& video)
+{
+    const CommandOutcome count = RunCommand("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                            "stream=nb_read_frames -of csv=p=0 '" + video + "'");
+    return std::atol(count.output.c_str());
+}
+
+// Frame `frame` of the video, decoded to 8-bit RGB through a PNG in `scratch`.
+platform::RgbImage VideoFrame(const std::string& video, int frame, const fs::path& scratch)
+{
+    const std::string png = (scratch / ("decoded-" + std::to_string(frame) + ".png")).string();
+    RunCommand("ffmpeg -v error -y -i '" + video + "' -vf 'select=eq(n\\," + std::to_string(frame) +
+               ")' -vframes 1 -pix_fmt rgb24 '" + png + "'");
+    platform::RgbImage picture;
+    platform::ReadPng(png, &picture);
+    fs::remove(png);
+    return picture;
+}
+
 // The frame pictures in the folder, each of which must read back whole.
 int ReadablePictures(const fs::path& dir)
 {
@@ -93,24 +147,158 @@ int ReadablePictures(const fs::path& dir)
 TEST(Capture, KeepsEveryKthFrameAndTheSoundOfEveryFrameDrawn)
 {
     TempFolder dir{"kelcapture"};
-    const CommandOutcome run = Capture("--out '" + dir.Path().string() + "' --frames 30 --every 7 --video");
+    const CommandOutcome run = Capture("--out '" + dir.Path().string() + "' --frames 30 --every 7");
     ASSERT_EQ(run.code, 0) << run.output;
     // Not on a terminal: the scene lines and nothing else (no progress line).
     EXPECT_EQ(run.output, "scene 1 begins at frame 0\n");
 
-    for (int frame = 0; frame < 30; ++frame) {
-        char name[32];
-        std::snprintf(name, sizeof name, "frame-%05d.png", frame);
-        EXPECT_EQ(fs::exists(dir.Path() / name), frame % 7 == 0) << name;
-    }
+    for (int frame = 0; frame < 30; ++frame)
+        EXPECT_EQ(fs::exists(dir.Path() / FrameName(frame)), frame % 7 == 0) << frame;
     // Half a second of 16-bit stereo at 44100 Hz after the 44-byte header.
     EXPECT_EQ(fs::file_size(dir.Path() / "sound.wav"), 44u + 22050u * 4u);
     ExpectCompleteWav(dir.Path() / "sound.wav", 30);
+}
 
-    // The video needs Debian's ffmpeg, which the project's set-up installs.
+// Straight into a video: as many frames as steps, the sound as long as the
+// pictures, and each frame of the video the picture of its step (lossless,
+// so exactly), scene 2 at the frame the capture printed.
+TEST(Capture, AVideoHoldsEveryStepWithItsSound)
+{
+    ASSERT_TRUE(HaveFfmpeg()) << "the project's set-up installs Debian's ffmpeg";
+    TempFolder dir{"kelcapture"};
+    const std::string video = (dir.Path() / "show.mp4").string();
+    const CommandOutcome run = Capture("--video '" + video + "' --lossless --out '" + dir.Path().string() +
+                                       "' --every 107 --to-scene 2");
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_EQ(run.output, "scene 1 begins at frame 0\nscene 2 begins at frame 321\n");
+
+    const VideoStreams streams = Probe(video);
+    EXPECT_EQ(streams.frames, 481);  // scene 3 begins at step 481
+    EXPECT_NEAR(streams.pictureSeconds, 481 / 60.0, 0.5 / 60);
+    EXPECT_NEAR(streams.soundSeconds, streams.pictureSeconds, 1 / 60.0);
+    for (int frame : {107, 214, 321}) {
+        platform::RgbImage picture;
+        ASSERT_TRUE(platform::ReadPng((dir.Path() / FrameName(frame)).string(), &picture));
+        EXPECT_EQ(VideoFrame(video, frame, dir.Path()).rgb, picture.rgb) << frame;
+    }
+    // The logo moves in the first steps: a frame off would show.
+    platform::RgbImage at107;
+    ASSERT_TRUE(platform::ReadPng((dir.Path() / FrameName(107)).string(), &at107));
+    EXPECT_NE(VideoFrame(video, 106, dir.Path()).rgb, at107.rgb);
+}
+
+// Each container with its codecs, at a constant quality.
+TEST(Capture, EachContainerPlays)
+{
     ASSERT_TRUE(HaveFfmpeg());
-    ASSERT_TRUE(fs::exists(dir.Path() / "show.mp4"));
-    EXPECT_GT(fs::file_size(dir.Path() / "show.mp4"), 1000u);
+    TempFolder dir{"kelcapture"};
+    for (const char* name : {"show.mp4", "show.mkv", "show.webm"}) {
+        const std::string video = (dir.Path() / name).string();
+        const CommandOutcome run = Capture("--video '" + video + "' --crf 30 --frames 12");
+        ASSERT_EQ(run.code, 0) << name << ": " << run.output;
+        EXPECT_EQ(DecodedFrames(video), 12) << name;
+    }
+}
+
+// Whole pixels, each N x N: the pictures of a capture at twice the size are
+// the ones at their own size, enlarged.
+TEST(Capture, ScaleEnlargesByWholePixels)
+{
+    TempFolder one{"kelcapture"}, two{"kelcapture"};
+    ASSERT_EQ(Capture("--out '" + one.Path().string() + "' --frames 2").code, 0);
+    ASSERT_EQ(Capture("--out '" + two.Path().string() + "' --frames 2 --scale 2").code, 0);
+    platform::RgbImage small, large;
+    ASSERT_TRUE(platform::ReadPng((one.Path() / FrameName(1)).string(), &small));
+    ASSERT_TRUE(platform::ReadPng((two.Path() / FrameName(1)).string(), &large));
+    ASSERT_EQ(large.width, 1280);
+    ASSERT_EQ(large.height, 960);
+    long differ = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 1280; ++x)
+            for (int c = 0; c < 3; ++c)
+                differ += large.rgb[(std::size_t(y) * 1280 + x) * 3 + c] !=
+                          small.rgb[(std::size_t(y / 2) * 640 + x / 2) * 3 + c];
+    EXPECT_EQ(differ, 0);
+}
+
+// Other rates: a frame is the last step it covers, or their mean; for a rate
+// that does not divide 60, the step nearest its time. The sound stays whole.
+TEST(Capture, OtherRatesPickOrBlendTheShowsSteps)
+{
+    TempFolder steps{"kelcapture"};
+    ASSERT_EQ(Capture("--out '" + steps.Path().string() + "' --frames 12").code, 0);
+    auto step = [&](int n) {
+        platform::RgbImage picture;
+        EXPECT_TRUE(platform::ReadPng((steps.Path() / FrameName(n)).string(), &picture));
+        return picture;
+    };
+    auto framesOf = [](const fs::path& dir) {
+        int count = 0;
+        while (fs::exists(dir / FrameName(count)))
+            ++count;
+        return count;
+    };
+    const struct {
+        const char* options;
+        int frames;
+        std::vector<int> stepOfFrame;  // frame i shows this step
+    } rates[] = {
+        {"--fps 30", 6, {1, 3, 5, 7, 9, 11}},
+        {"--fps 20", 4, {2, 5, 8, 11}},
+        {"--fps 50", 10, {0, 1, 2, 4, 5, 6, 7, 8, 10, 11}},
+        {"--fps 60000/1001", 12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    for (const auto& rate : rates) {
+        TempFolder dir{"kelcapture"};
+        ASSERT_EQ(Capture("--out '" + dir.Path().string() + "' --frames 12 " + rate.options).code, 0) << rate.options;
+        EXPECT_EQ(framesOf(dir.Path()), rate.frames) << rate.options;
+        for (int frame = 0; frame < rate.frames; ++frame) {
+            platform::RgbImage picture;
+            ASSERT_TRUE(platform::ReadPng((dir.Path() / FrameName(frame)).string(), &picture));
+            EXPECT_EQ(picture.rgb, step(rate.stepOfFrame[std::size_t(frame)]).rgb) << rate.options << " " << frame;
+        }
+        ExpectCompleteWav(dir.Path() / "sound.wav", 12);
+    }
+
+    TempFolder blended{"kelcapture"};
+    ASSERT_EQ(Capture("--out '" + blended.Path().string() + "' --frames 12 --fps 30 --blend").code, 0);
+    for (int frame = 0; frame < 6; ++frame) {
+        platform::RgbImage picture;
+        ASSERT_TRUE(platform::ReadPng((blended.Path() / FrameName(frame)).string(), &picture));
+        const platform::RgbImage a = step(2 * frame), b = step(2 * frame + 1);
+        long wrong = 0;
+        for (std::size_t i = 0; i < picture.rgb.size(); ++i)
+            wrong += picture.rgb[i] != (a.rgb[i] + b.rgb[i] + 1) / 2;
+        EXPECT_EQ(wrong, 0) << frame;
+    }
+}
+
+// A part of the show: from a scene to a scene, from a time to a time, and
+// by default to the end of the music's first play.
+TEST(Capture, APartOfTheShow)
+{
+    TempFolder scene{"kelcapture"};
+    const CommandOutcome sceneTwo =
+        Capture("--out '" + scene.Path().string() + "' --every 1000 --from-scene 2 --to-scene 2");
+    ASSERT_EQ(sceneTwo.code, 0) << sceneTwo.output;
+    EXPECT_EQ(sceneTwo.output, "scene 2 begins at frame 0\n");
+    ExpectCompleteWav(scene.Path() / "sound.wav", 160);  // the ships fly 160 steps
+
+    TempFolder seconds{"kelcapture"};
+    const CommandOutcome part = Capture("--out '" + seconds.Path().string() + "' --every 1000 --from 1 --to 1.5");
+    ASSERT_EQ(part.code, 0) << part.output;
+    EXPECT_EQ(part.output, "");
+    ExpectCompleteWav(seconds.Path() / "sound.wav", 30);
+
+    // The generated module plays 8320 steps once through.
+    TempFolder end{"kelcapture"};
+    const CommandOutcome toTheEnd = Capture("--out '" + end.Path().string() + "' --every 1000 --from 137");
+    ASSERT_EQ(toTheEnd.code, 0) << toTheEnd.output;
+    ExpectCompleteWav(end.Path() / "sound.wav", 8320 - 137 * 60);
+
+    const CommandOutcome nothing = Capture("--out '" + end.Path().string() + "' --from 200");
+    EXPECT_EQ(nothing.code, 1);
+    EXPECT_EQ(nothing.output, "kelcapture: nothing captured: the part asked for ends before it begins\n");
 }
 
 TEST(Capture, RefusesWhatItCannotDo)
@@ -125,6 +313,17 @@ TEST(Capture, RefusesWhatItCannotDo)
         "--out /tmp/never --frames 10 --display 16",
         "--out /tmp/never --frames 10 --display",
         "--out /tmp/never --frames 10 --colour red",
+        "--video /tmp/never/show.avi",
+        "--video /tmp/never/show.mp4 --crf 52",
+        "--video /tmp/never/show.mp4 --crf 20 --lossless",
+        "--out /tmp/never --fps 0",
+        "--out /tmp/never --fps 61",
+        "--out /tmp/never --fps 50 --blend",
+        "--out /tmp/never --scale 9",
+        "--out /tmp/never --from-scene 11",
+        "--out /tmp/never --from 5 --to 4",
+        "--out /tmp/never --to 5 --frames 3",
+        "--out /tmp/never --from-scene 3 --to-scene 2",
     };
     for (const char* arguments : cases) {
         const CommandOutcome run = Capture(arguments);
@@ -133,12 +332,36 @@ TEST(Capture, RefusesWhatItCannotDo)
     }
 }
 
+// From anywhere with --data; a folder that is not the show's is named with
+// what it lacks; a video needs ffmpeg.
+TEST(Capture, TheDataFolderAndFfmpegAreCheckedFirst)
+{
+    TempFolder dir{"kelcapture"}, empty{"kelcapture"};
+    const CommandOutcome elsewhere = RunCommand("cd '" + dir.Path().string() + "' && '" + KEL_CAPTURE_PROGRAM +
+                                                "' --data '" + DATA_FOLDER + "' --out frames --frames 1 2>&1");
+    EXPECT_EQ(elsewhere.code, 0) << elsewhere.output;
+    EXPECT_TRUE(fs::exists(dir.Path() / "frames" / FrameName(0)));
+
+    const CommandOutcome notData = Capture("--data '" + empty.Path().string() + "' --out '" + dir.Path().string() + "'");
+    EXPECT_EQ(notData.code, 1);
+    EXPECT_EQ(notData.output, "kelcapture: " + empty.Path().string() +
+                                  " is not the show's data folder: it lacks boulemap.ase, nuage.ase, Lune.ase, "
+                                  "mir.3ds, quorin.3ds, dorne.3ds, velt.3ds, marrowin.3ds, ostrakon.3ds, fast.xm, "
+                                  "ciel1b.bmp (make data makes it in build/data)\n");
+
+    const CommandOutcome noFfmpeg =
+        Capture("--video '" + (dir.Path() / "show.mp4").string() + "'", "offscreen", DATA_FOLDER, "env PATH=/nowhere");
+    EXPECT_EQ(noFfmpeg.code, 1);
+    EXPECT_EQ(noFfmpeg.output, "kelcapture: --video needs ffmpeg, and there is none on the PATH (Debian's package "
+                               "ffmpeg: sudo apt-get install ffmpeg)\n");
+}
+
 // --help is an answer, not a mistake: the usage on standard output, exit 0.
 TEST(Capture, HelpGivesTheUsage)
 {
     const CommandOutcome help = RunCommand(CaptureCommand("--help"));
     EXPECT_EQ(help.code, 0);
-    EXPECT_EQ(help.output.rfind("usage: kelcapture --out DIR", 0), 0u) << help.output;
+    EXPECT_EQ(help.output.rfind("usage: kelcapture [--data DIR]", 0), 0u) << help.output;
 }
 
 // A model file that gives the show less than it needs ends the capture
@@ -150,11 +373,11 @@ TEST(Capture, RefusesDataTheShowCannotPlay)
     TempFolder dir{"kelcapture"};
     const std::string out = "--out '" + dir.Path().string() + "' --frames 5";
 
-    DataFolderCopy noStation(DATA_FOLDER);
-    noStation.Remove("mir.3ds");
-    const CommandOutcome missing = Capture(out, "offscreen", noStation.Path().string());
-    EXPECT_EQ(missing.code, 27);
-    EXPECT_EQ(missing.output, "Quorin Error: Missing or damaged model file : mir.3ds\n");
+    DataFolderCopy damagedStation(DATA_FOLDER);
+    damagedStation.Replace("mir.3ds", std::vector<char>(64, 'x'));
+    const CommandOutcome damaged = Capture(out, "offscreen", damagedStation.Path().string());
+    EXPECT_EQ(damaged.code, 27);
+    EXPECT_EQ(damaged.output, "Quorin Error: Missing or damaged model file : mir.3ds\n");
 
     DataFolderCopy cutMusic(DATA_FOLDER);
     std::ifstream music(DATA_FOLDER + "/fast.xm", std::ios::binary);
@@ -170,7 +393,7 @@ TEST(Capture, RefusesDataTheShowCannotPlay)
 }
 
 // Started from a desktop session, where boxes can be drawn, and left to run:
-// a missing file still ends it at once with its message and code, on
+// a damaged file still ends it at once with its message and code, on
 // standard error only, whether it draws off screen or on the desktop's driver.
 TEST(Capture, ARefusalOnADesktopWaitsForNobody)
 {
@@ -178,7 +401,7 @@ TEST(Capture, ARefusalOnADesktopWaitsForNobody)
     ASSERT_TRUE(desktop.Running()) << "no X server";
     TempFolder dir{"kelcapture"};
     DataFolderCopy noStation(DATA_FOLDER);
-    noStation.Remove("mir.3ds");
+    noStation.Replace("mir.3ds", std::vector<char>(64, 'x'));
     const std::string environment = "timeout 60 env -u " + std::string(platform::MESSAGE_BOXES_VARIABLE) +
                                     " DISPLAY=" + desktop.Name();
     for (const char* driver : {"offscreen", "x11"}) {
@@ -334,6 +557,31 @@ TEST_P(CaptureStopped, BySignalWithItsFilesComplete)
     EXPECT_GT(frames, 60);
     ExpectCompleteWav(dir.Path() / "sound.wav", frames);
     EXPECT_EQ(ReadablePictures(dir.Path()), int((frames + 19) / 20));
+}
+
+// Ctrl-C during a video: ffmpeg finishes the file, which plays the frames
+// made so far.
+TEST(Capture, InterruptedAVideoStillPlays)
+{
+    ASSERT_TRUE(HaveFfmpeg());
+    TempFolder dir{"kelcapture"};
+    const std::string video = (dir.Path() / "show.mp4").string();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string command = CaptureCommand("--video '" + video + "' --frames 100000") + " 2>/dev/null";
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // A second of the show in the file, then the key.
+    for (int wait = 0; wait < 600 && (!fs::exists(video) || fs::file_size(video) < 100000); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    kill(child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    EXPECT_GT(DecodedFrames(video), 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CaptureStopped, testing::Values(SIGINT, SIGTERM),

@@ -1,4 +1,4 @@
-#include "apps/CaptureProgress.h"
+#include "apps/kelcapture/CaptureProgress.h"
 
 #include <unistd.h>
 
@@ -25,10 +25,11 @@ CaptureProgress::CaptureProgress(long totalFrames)
 {
 }
 
-void CaptureProgress::FrameDone(long done)
+void CaptureProgress::FrameDone(long done, unsigned long long bytes)
 {
     if (!shown_)
         return;
+    bytes_ = bytes;
     const auto now = std::chrono::steady_clock::now();
     if (firstFrame_ < 0) {
         firstFrame_ = done;
@@ -45,13 +46,21 @@ void CaptureProgress::Draw(long done)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
     const double fps = firstFrame_ >= 0 && seconds > 0 ? double(done - firstFrame_) / seconds : 0.0;
     char rate[64] = "";
-    if (fps > 0) {
+    if (fps > 0 && total_ > 0) {
         char left[32];
         FormatDuration(double(total_ - done) / fps, left, sizeof left);
         std::snprintf(rate, sizeof rate, "  %.1f fps  %s left", fps, left);
+    } else if (fps > 0) {
+        std::snprintf(rate, sizeof rate, "  %.1f fps", fps);
     }
+    char of[32] = "";
+    if (total_ > 0)
+        std::snprintf(of, sizeof of, "/%ld", total_);
+    char size[32] = "";
+    if (bytes_ > 0)
+        std::snprintf(size, sizeof size, "  %.1f MB", double(bytes_) / 1e6);
     // Carriage return, the figures, then erase what a longer line left.
-    std::fprintf(stderr, "\rframe %ld/%ld  scene %d%s\033[K", done, total_, scene_, rate);
+    std::fprintf(stderr, "\rframe %ld%s  scene %d%s%s\033[K", done, of, scene_, rate, size);
     std::fflush(stderr);
     drawn_ = true;
 }

@@ -1,4 +1,4 @@
-#include "apps/WavStream.h"
+#include "apps/kelcapture/WavStream.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,16 +1,20 @@
 #pragma once
 // The capture's progress as one line on the terminal, rewritten in place:
-// frame, scene, frames per second and time left. When standard error is not
-// a terminal (a log, a pipe) nothing at all is written.
+// frame, scene, frames per second, time left and the video's size so far.
+// When standard error is not a terminal (a log, a pipe) nothing at all is
+// written.
 #include <chrono>
 
 class CaptureProgress {
 public:
+    // `totalFrames` 0 while the capture's end is not known.
     explicit CaptureProgress(long totalFrames);
 
+    void SetTotal(long totalFrames) { total_ = totalFrames; }
     void SceneBegins(int scene) { scene_ = scene; }
-    // `done` frames are drawn; the line is redrawn a few times a second.
-    void FrameDone(long done);
+    // `done` frames are drawn, and the video holds `bytes` (0: no video); the
+    // line is redrawn a few times a second.
+    void FrameDone(long done, unsigned long long bytes = 0);
     // Takes the line away, before other output goes to the terminal.
     void Clear();
     // The last figures, and the terminal's line left to what follows.
@@ -19,6 +23,7 @@ public:
 private:
     void Draw(long done);
 
+    unsigned long long bytes_ = 0;
     bool shown_;
     long total_;
     int scene_ = 0;
