@@ -22,6 +22,21 @@ function(kel_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
 endfunction()
 
+# kel_program(NAME DIR folder LINK libs...): a program whose logic is a
+# library (NAME_lib) of every .cpp in the folder but NAME.cpp, so that the
+# tests can call it without starting a process, and whose entry is NAME.cpp.
+function(kel_program name)
+  cmake_parse_arguments(ARG "" "DIR" "LINK" ${ARGN})
+  set(entry ${PROJECT_SOURCE_DIR}/${ARG_DIR}/${name}.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+  list(REMOVE_ITEM sources ${entry})
+  add_library(${name}_lib STATIC ${sources})
+  target_include_directories(${name}_lib PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name}_lib PUBLIC ${ARG_LINK})
+  add_executable(${name} ${entry})
+  target_link_libraries(${name} PRIVATE ${name}_lib)
+endfunction()
+
 # kel_test(NAME [ALONE] SOURCES... LINK libs...): one GoogleTest program whose
 # tests are discovered one by one, so that each runs in a process of its own,
 # in silence and with the programs' message boxes off: a test that checks a box

@@ -155,8 +155,9 @@ int main(int argc, char** argv)
     if (host.Failed())
         return 1;
     if (stopSignal != 0) {
-        std::fprintf(stderr, "kelcapture: stopped by %s after %ld frames; what was written holds them\n",
-                     stopSignal == SIGINT ? "SIGINT" : "SIGTERM", host.StepsCaptured());
+        std::fprintf(stderr, "kelcapture: stopped by %s after %ld steps of the show (%ld frames); what was written "
+                     "holds them\n",
+                     stopSignal == SIGINT ? "SIGINT" : "SIGTERM", host.StepsCaptured(), host.FramesMade());
         return 128 + stopSignal;
     }
     if (host.StepsCaptured() == 0)
