@@ -142,7 +142,8 @@ bool CaptureHost::MakeFrame(long frame, const platform::RgbImage& picture)
         return false;
     }
     framesMade_ = frame + 1;
-    progress_.FrameDone(framesMade_, outputs_.video ? outputs_.video->FileBytes() : 0);
+    // The video's size only for a line that is shown: it is read off the disk.
+    progress_.FrameDone(framesMade_, outputs_.video && progress_.Shown() ? outputs_.video->FileBytes() : 0);
     return true;
 }
 

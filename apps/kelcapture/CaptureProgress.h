@@ -11,6 +11,8 @@ public:
     explicit CaptureProgress(long totalFrames);
 
     void SetTotal(long totalFrames) { total_ = totalFrames; }
+    // False when nothing is shown (standard error is no terminal).
+    bool Shown() const { return shown_; }
     void SceneBegins(int scene) { scene_ = scene; }
     // `done` frames are drawn, and the video holds `bytes` (0: no video); the
     // line is redrawn a few times a second.

@@ -121,12 +121,15 @@ VideoPipe::~VideoPipe()
         Finish();
 }
 
-bool VideoPipe::Drain()
+bool VideoPipe::Drain(std::span<const std::uint8_t> frame)
 {
-    while (!broken_ && (frameSent_ < frameBytes_.size() || soundSent_ < soundBytes_.size())) {
+    // The frame is written from where it lies: it is whole in the pipe, or
+    // ffmpeg has gone, before this returns.
+    std::size_t frameSent = 0;
+    while (!broken_ && (frameSent < frame.size() || soundSent_ < soundBytes_.size())) {
         pollfd fds[2];
         int count = 0;
-        if (frameSent_ < frameBytes_.size())
+        if (frameSent < frame.size())
             fds[count++] = {frameFd_, POLLOUT, 0};
         if (soundSent_ < soundBytes_.size())
             fds[count++] = {soundFd_, POLLOUT, 0};
@@ -140,18 +143,14 @@ bool VideoPipe::Drain()
             if (!(fds[i].revents & (POLLOUT | POLLERR | POLLHUP)))
                 continue;
             const bool isFrame = fds[i].fd == frameFd_;
-            std::vector<std::uint8_t>& bytes = isFrame ? frameBytes_ : soundBytes_;
-            std::size_t& sent = isFrame ? frameSent_ : soundSent_;
-            const ssize_t wrote = write(fds[i].fd, bytes.data() + sent, bytes.size() - sent);
+            const std::uint8_t* bytes = isFrame ? frame.data() + frameSent : soundBytes_.data() + soundSent_;
+            const std::size_t left = isFrame ? frame.size() - frameSent : soundBytes_.size() - soundSent_;
+            const ssize_t wrote = write(fds[i].fd, bytes, left);
             if (wrote > 0)
-                sent += std::size_t(wrote);
+                (isFrame ? frameSent : soundSent_) += std::size_t(wrote);
             else if (wrote < 0 && errno != EAGAIN && errno != EINTR)
                 broken_ = true;  // ffmpeg has gone (EPIPE)
         }
-    }
-    if (frameSent_ == frameBytes_.size()) {
-        frameBytes_.clear();
-        frameSent_ = 0;
     }
     if (soundSent_ == soundBytes_.size()) {
         soundBytes_.clear();
@@ -173,15 +172,14 @@ bool VideoPipe::AddFrame(const platform::RgbImage& frame)
 {
     if (broken_ || ffmpeg_ <= 0)
         return false;
-    frameBytes_.insert(frameBytes_.end(), frame.rgb.begin(), frame.rgb.end());
-    return Drain();
+    return Drain(frame.rgb);
 }
 
 bool VideoPipe::Finish()
 {
     if (ffmpeg_ <= 0)
         return false;
-    Drain();
+    Drain({});
     CloseFd(frameFd_);
     CloseFd(soundFd_);
     int status = 0;

@@ -47,12 +47,14 @@ public:
     static std::vector<std::string> Arguments(const std::string& file, const VideoFormat& format);
 
 private:
-    bool Drain();
+    // Writes `frame` (may be empty) and the waiting sound, whichever pipe
+    // ffmpeg reads, until both are written or ffmpeg has gone.
+    bool Drain(std::span<const std::uint8_t> frame);
 
     std::string file_;
     pid_t ffmpeg_ = -1;
     int frameFd_ = -1, soundFd_ = -1;
-    std::vector<std::uint8_t> frameBytes_, soundBytes_;  // waiting for the pipes
-    std::size_t frameSent_ = 0, soundSent_ = 0;
+    std::vector<std::uint8_t> soundBytes_;  // waiting for the frame it goes with
+    std::size_t soundSent_ = 0;
     bool broken_ = false;
 };

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "apps/common/BackEnds.h"
 #include "apps/kelcapture/CaptureHost.h"

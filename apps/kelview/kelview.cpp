@@ -9,7 +9,6 @@
 #include "apps/kelview/FrameShot.h"
 #include "apps/kelview/Viewer.h"
 #include "apps/kelview/ViewerOptions.h"
-#include "platform/window/GlContext.h"
 #include "platform/window/MessageBox.h"
 #include "platform/window/Window.h"
 #include "tools/Globals.h"
