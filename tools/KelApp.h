@@ -1,4 +1,6 @@
 #pragma once
+/// @file
+/// The toolkit's application object and the main window's procedure.
 #include <cstdint>
 
 #include "tools/KelInput.h"
@@ -8,19 +10,22 @@ struct Window;
 struct Instance;
 }  // namespace platform
 
-// The application object: window, message pump and input.
+/// The application object: window, message pump and input.
 class KelApp {
 public:
-    // Video first (the window), then input.
+    /// Starts the video object (the window) first, then the input; with
+    /// `videoDisabled` 1 neither opens anything.
     void Init(int videoDisabled, platform::Instance* instance);
-    // Handles at most one waiting message; on the quit message the process
-    // ends with the quit code, without returning.
+    /// Handles at most one waiting message; on the quit message the process
+    /// ends with the quit code, without returning.
     void PumpMessage();
+    /// Stops the global music object: when the window goes, and on Quit in the
+    /// driver box.
     static void StopMusic();
 
-    KelInput input;
+    KelInput input;  ///< the keyboard and mouse, opened by Init
 };
 
-// The main window's procedure: Escape asks the window to close, the window's
-// destruction stops the music and posts the quit message, the cursor stays hidden.
+/// The main window's procedure: Escape asks the window to close, the window's
+/// destruction stops the music and posts the quit message, the cursor stays hidden.
 long MainWindowProc(platform::Window* window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);

@@ -1,11 +1,14 @@
 #pragma once
-// The one line walk of the toolkit's 2-D lines and the software renderer's
-// lines: Bresenham between two end points, both drawn, each pixel handed to
-// plot(x, y). The ends are put in increasing order along the major axis
-// first, so a line and its reverse light the same pixels.
+/// @file
+/// The one line walk of the toolkit's 2-D lines and the software renderer's
+/// lines: Bresenham between two end points, both drawn, each pixel handed to
+/// plot(x, y). The ends are put in increasing order along the major axis
+/// first, so a line and its reverse light the same pixels.
 #include <cstdlib>
 #include <utility>
 
+/// Hands every pixel of the line from (x0, y0) to (x1, y1), both ends
+/// included, to plot(x, y): one per step along the major axis.
 template <class Plot>
 void WalkLineSteps(int x0, int y0, int x1, int y1, Plot plot)
 {

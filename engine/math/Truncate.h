@@ -1,9 +1,12 @@
 #pragma once
 #include <climits>
 
-// Double to int toward zero, as every conversion of the engine is. Values an
-// int cannot hold (a vertex almost on the camera plane projects that far) end
-// at the nearest limit instead of being undefined; NaN gives 0.
+/// @file
+/// The engine's one conversion of doubles to int.
+
+/// Double to int toward zero, as every conversion of the engine is. Values an
+/// int cannot hold (a vertex almost on the camera plane projects that far) end
+/// at the nearest limit instead of being undefined; NaN gives 0.
 inline int TruncToInt(double value)
 {
     if (value >= 2147483647.0)

@@ -1,5 +1,6 @@
 #pragma once
-// The 3-D device's values in OpenGL's terms.
+/// @file
+/// The 3-D device's values in OpenGL's terms.
 #include <cstdint>
 
 #include "platform/device3d/Device3DTypes.h"
@@ -7,14 +8,15 @@
 
 namespace platform::gl3d {
 
-// CMP_* to a depth function; an unknown value is GL_LESS.
+/// CMP_* to a depth function; an unknown value is GL_LESS.
 GLenum CompareFunction(std::uint32_t value);
-// BLEND_* to a blend factor; an unknown value is GL_ONE.
+/// BLEND_* to a blend factor; an unknown value is GL_ONE.
 GLenum BlendFactor(std::uint32_t value);
-// FILTER_LINEAR is linear; everything else takes the nearest texel.
+/// FILTER_LINEAR is linear; everything else takes the nearest texel.
 GLenum TextureFilter(std::uint32_t value);
-// Line strips are sent as their segments, so they batch with line lists.
-// Inline: every draw asks it.
+/// The OpenGL primitive a PrimitiveType is drawn as. Line strips are sent as
+/// their segments, so they batch with line lists.
+/// Inline: every draw asks it.
 inline GLenum DrawMode(PrimitiveType type)
 {
     switch (type) {
@@ -24,7 +26,7 @@ inline GLenum DrawMode(PrimitiveType type)
     default: return GL_TRIANGLES;
     }
 }
-// Renderbuffer storage for a depth format: its bits, and its stencil.
+/// Renderbuffer storage for a depth format: its bits, and its stencil.
 GLenum DepthStorage(const PixelFormat& format);
 
 }  // namespace platform::gl3d

@@ -1,9 +1,10 @@
 #pragma once
-// Vertices gathered for one draw, each distinct one kept once and drawn by
-// index. The faces of a mesh share their corners; a software driver then
-// carries each corner through its vertex stage once instead of once per face,
-// and fewer bytes travel. The picture is the same: equal vertices give equal
-// results wherever they are drawn.
+/// @file
+/// Vertices gathered for one draw, each distinct one kept once and drawn by
+/// index. The faces of a mesh share their corners; a software driver then
+/// carries each corner through its vertex stage once instead of once per face,
+/// and fewer bytes travel. The picture is the same: equal vertices give equal
+/// results wherever they are drawn.
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -12,18 +13,24 @@
 
 namespace platform::gl3d {
 
+/// The vertices of one draw, each distinct one kept once, and the indices
+/// that draw them in the order they were put. `Vertex` is compared byte for
+/// byte and is a whole number of 32-bit words.
 template <class Vertex>
 class IndexedVertices {
     static_assert(sizeof(Vertex) % 4 == 0);
 
 public:
+    /// True when nothing has been put since the last Clear.
     bool Empty() const { return indices_.empty(); }
+    /// The distinct vertices, in the order they were first put.
     const std::vector<Vertex>& Vertices() const { return vertices_; }
+    /// One index into Vertices per vertex put, in order.
     const std::vector<std::uint32_t>& Indices() const { return indices_; }
 
-    // One vertex more: the index of an equal one put since the last Clear,
-    // when it is still remembered (a recent one), else of this one, added.
-    // Inline: every vertex of every draw passes here.
+    /// One vertex more: the index of an equal one put since the last Clear,
+    /// when it is still remembered (a recent one), else of this one, added.
+    /// Inline: every vertex of every draw passes here.
     void Put(const Vertex& v)
     {
         Recent& slot = recent_[HashOf(v) >> (64 - RECENT_BITS)];
@@ -36,6 +43,7 @@ public:
         vertices_.push_back(v);
     }
 
+    /// Empties the vertices and the indices, and forgets the recent ones.
     void Clear()
     {
         vertices_.clear();

@@ -1,18 +1,27 @@
 #pragma once
-// 16-bit pixels between memory and OpenGL, for the surfaces' GPU twins and
-// the board's frame buffer locks.
+/// @file
+/// 16-bit pixels between memory and OpenGL, for the surfaces' GPU twins and
+/// the board's frame buffer locks.
 #include <cstdint>
 
 #include "platform/window/GlFunctions.h"
 
+/// The OpenGL 3.3 back-ends of the display's surfaces, the 3-D device and the
+/// board, and what they share: render targets, vertex streams, draw programs,
+/// the translation of their values into OpenGL's.
 namespace platform::gl3d {
 
-// How 16-bit pixels of a layout travel between memory and OpenGL.
+/// How 16-bit pixels of a layout travel between memory and OpenGL.
 struct PixelTransfer {
-    GLenum format = 0, type = 0;  // 0, 0: a layout OpenGL cannot take
+    /// The `format` and `type` arguments of glTexSubImage2D and glReadPixels;
+    /// 0, 0: a layout OpenGL cannot take.
+    ///@{
+    GLenum format = 0, type = 0;
+    ///@}
 };
-// 5:6:5 (masks 0xF800, 0x07E0, 0x001F) and 5:5:5 (0x7C00, 0x03E0, 0x001F),
-// whose top bit travels as alpha.
+/// The transfer of 16-bit pixels with these masks: 5:6:5 (masks 0xF800, 0x07E0,
+/// 0x001F) and 5:5:5 (0x7C00, 0x03E0, 0x001F), whose top bit travels as alpha;
+/// 0, 0 for any other.
 PixelTransfer TransferOf16(std::uint32_t redMask, std::uint32_t greenMask, std::uint32_t blueMask);
 
 }  // namespace platform::gl3d

@@ -1,7 +1,8 @@
 #pragma once
-// The board's texture memory: bytes that downloads write and sources name,
-// with an OpenGL texture made from them for each texture drawn with, made
-// again when a download writes over its bytes.
+/// @file
+/// The board's texture memory: bytes that downloads write and sources name,
+/// with an OpenGL texture made from them for each texture drawn with, made
+/// again when a download writes over its bytes.
 #include <cstdint>
 #include <vector>
 
@@ -10,19 +11,22 @@
 
 namespace platform::gl3d {
 
+/// The board's texture memory (BOARD_TEXTURE_MEMORY bytes, zeroed at first)
+/// and the OpenGL textures made from it.
 class BoardTextureMemory {
 public:
     BoardTextureMemory();
 
-    // The description readable and its memory inside the board's.
+    /// True when the board can read the description and the texture's memory,
+    /// from `start`, lies inside the board's.
     bool Holds(std::uint32_t start, const GrTexInfo& info) const;
-    // Copies the levels at info.data to `start`; false, and nothing written,
-    // when the memory does not hold them or there is no data.
+    /// Copies the levels at info.data to `start`; false, and nothing written,
+    /// when the memory does not hold them or there is no data.
     bool Download(std::uint32_t start, const GrTexInfo& info);
-    // The texture at `start` read as `info`, its OpenGL texture made from the
-    // memory if need be; name 0 when the memory does not hold it.
+    /// The texture at `start` read as `info`, its OpenGL texture made from the
+    /// memory if need be; name 0 when the memory does not hold it.
     BoardTexture TextureAt(std::uint32_t start, const GrTexInfo& info);
-    // Forgets the OpenGL textures (the bytes stay).
+    /// Forgets the OpenGL textures (the bytes stay).
     void ReleaseTextures();
 
 private:

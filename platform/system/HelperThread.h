@@ -1,17 +1,21 @@
 #pragma once
-// A second thread for the frame's work that splits in two (a mesh's vertex
-// transforms, a renderer's drawing operation, the widening of a frame on its
-// way to the window): the caller does part 0, the helper part 1 at the same
-// time, and the call returns when both are done.
-// Between pieces the helper keeps watching for the next one for a short while
-// before it sleeps: the pieces of one frame come close together, and waking a
-// sleeping thread costs about as much as a small mesh takes to draw.
-// One thread at a time gives it work, and a piece gives it none.
+/// @file
+/// A second thread for the frame's work that splits in two (a mesh's vertex
+/// transforms, a renderer's drawing operation, the widening of a frame on its
+/// way to the window): the caller does part 0, the helper part 1 at the same
+/// time, and the call returns when both are done.
+/// Between pieces the helper keeps watching for the next one for a short while
+/// before it sleeps: the pieces of one frame come close together, and waking a
+/// sleeping thread costs about as much as a small mesh takes to draw.
+/// One thread at a time gives it work, and a piece gives it none.
 #include <atomic>
 #include <thread>
 
 namespace platform {
 
+/// A thread that runs part 1 of a piece of work while the caller runs part 0.
+/// The thread starts with the first piece and is stopped and joined by the
+/// destructor; in a process forked from the owner both parts run on the caller.
 class HelperThread {
 public:
     HelperThread() = default;
@@ -19,13 +23,13 @@ public:
     HelperThread(const HelperThread&) = delete;
     HelperThread& operator=(const HelperThread&) = delete;
 
-    // True when the machine runs two threads at once: with one processor the
-    // parts would only take turns.
+    /// True when the machine runs two threads at once: with one processor the
+    /// parts would only take turns.
     static bool Useful();
 
-    // work(1) on the helper while work(0) runs here; returns when both have.
-    // The work is called where it lies, never copied: a piece of a frame
-    // allocates nothing.
+    /// work(1) on the helper while work(0) runs here; returns when both have.
+    /// The work is called where it lies, never copied: a piece of a frame
+    /// allocates nothing.
     template <class Work>
     void Run(const Work& work)
     {
@@ -46,13 +50,13 @@ private:
     std::thread thread_;
 };
 
-// The one helper of the process, shared by the pipeline, the renderers and the
-// display so that no two helpers wait for work side by side.
+/// The one helper of the process, shared by the pipeline, the renderers and the
+/// display so that no two helpers wait for work side by side.
 HelperThread& SharedHelperThread();
 
-// work(first, end) over the items 0 to count - 1: in two halves side by side
-// on the shared helper when there are at least `minShared` of them and the
-// helper is useful, else in one go here.
+/// work(first, end) over the items 0 to count - 1: in two halves side by side
+/// on the shared helper when there are at least `minShared` of them and the
+/// helper is useful, else in one go here.
 template <class Work>
 void ShareRange(int count, int minShared, const Work& work)
 {

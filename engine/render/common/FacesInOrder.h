@@ -1,11 +1,12 @@
 #pragma once
-// A face operation of a back-end whose device takes the faces one by one, in
-// order, from this thread. Reading a face (its corners, colours, the view
-// test) does not touch the device, so in an operation of many faces the
-// helper thread reads the later two thirds ahead while this thread reads and
-// sends the first third; sending costs about as much as reading, so both are
-// done at about the same time, and this thread then sends the rest. A face is
-// read by one thread only: a flat-lit face's colour is written into it.
+/// @file
+/// A face operation of a back-end whose device takes the faces one by one, in
+/// order, from this thread. Reading a face (its corners, colours, the view
+/// test) does not touch the device, so in an operation of many faces the
+/// helper thread reads the later two thirds ahead while this thread reads and
+/// sends the first third; sending costs about as much as reading, so both are
+/// done at about the same time, and this thread then sends the rest. A face is
+/// read by one thread only: a flat-lit face's colour is written into it.
 #include <cstddef>
 #include <vector>
 
@@ -13,9 +14,11 @@
 #include "engine/scene/Mesh.h"
 #include "platform/system/HelperThread.h"
 
-// read(face) -> ReadFace, which holds all that send needs, so that sending
-// touches nothing of the face; send(const ReadFace&) makes the device calls.
-// `readAhead` is the back-end's own list, kept from operation to operation.
+/// Reads and sends the `count` faces in list order, the reading shared with the
+/// helper thread when there are MIN_SHARED_FACES or more and it is of use.
+/// read(face) -> ReadFace, which holds all that send needs, so that sending
+/// touches nothing of the face; send(const ReadFace&) makes the device calls.
+/// `readAhead` is the back-end's own list, kept from operation to operation.
 template <class ReadFace, class Read, class Send>
 void SendFacesInOrder(Face** faces, int count, std::vector<ReadFace>& readAhead, Read read, Send send)
 {

@@ -1,4 +1,7 @@
 #pragma once
+/// @file
+/// The frame as the software renderer's fills see it: the video object's locked
+/// back buffer, the working colour format and the renderer's depth planes.
 #include <climits>
 #include <cstdint>
 
@@ -10,8 +13,8 @@
 
 namespace software {
 
-// The frame as the video object last locked it, with the renderer's depth
-// planes. False when there is nothing to draw into.
+/// The frame as the video object last locked it, with the renderer's depth
+/// planes, into `out`. False when there is nothing to draw into.
 inline bool CurrentFrame(int* depth, int* mark, FrameTarget* out)
 {
     if (!kelVideo.backBits || !depth || !mark || kelVideo.width <= 0 || kelVideo.height <= 0)
@@ -21,6 +24,7 @@ inline bool CurrentFrame(int* depth, int* mark, FrameTarget* out)
     return true;
 }
 
+/// The masks and shifts of the working colour format.
 inline ChannelMasks CurrentMasks()
 {
     const ColourFormat format = WorkingColourFormat();
@@ -28,19 +32,19 @@ inline ChannelMasks CurrentMasks()
                         static_cast<int>(format.blueMask), format.redShift, format.greenShift};
 }
 
-// What every triangle fill needs of the frame, its colour format and the
-// renderer's picture layout. A drawing operation works it out once for all
-// its faces while it holds the back buffer.
+/// What every triangle fill needs of the frame, its colour format and the
+/// renderer's picture layout. A drawing operation works it out once for all
+/// its faces while it holds the back buffer.
 struct FillContext {
-    FrameTarget frame;
-    ChannelMasks masks;
-    TextureLayout layout;
-    MaskKind maskKind;  // constant 5:5:5 or 5:6:5 masks, or the reported ones
-    bool texture128;  // the layout is the constant 128 x 128 one
+    FrameTarget frame;     ///< the locked frame and depth planes, and the rows to draw
+    ChannelMasks masks;    ///< the working colour format's masks and shifts
+    TextureLayout layout;  ///< the renderer's picture size
+    MaskKind maskKind;  ///< constant 5:5:5 or 5:6:5 masks, or the reported ones
+    bool texture128;  ///< the layout is the constant 128 x 128 one
 };
 
-// The renderer's frame and pictures as the fills see them now. False when
-// there is nothing to draw into.
+/// The renderer's frame and pictures as the fills see them now, into `out`.
+/// False when there is nothing to draw into.
 inline bool MakeFillContext(const SoftwareRenderer& renderer, FillContext* out)
 {
     if (!CurrentFrame(renderer.depthBuffer, renderer.additiveMark, &out->frame))
@@ -52,8 +56,8 @@ inline bool MakeFillContext(const SoftwareRenderer& renderer, FillContext* out)
     return true;
 }
 
-// A double truncated toward zero for the walk. Values far outside what the
-// walk accepts (NaN too) come back as one it refuses.
+/// A double truncated toward zero for the walk. Values far outside what the
+/// walk accepts (NaN too) come back as one it refuses.
 inline int ToWalkValue(double value)
 {
     constexpr double far = 1 << 20;

@@ -1,8 +1,9 @@
 #pragma once
-// The one scanline walk behind all eight triangle fills of the software
-// renderer. A fill is an attribute set (depth first, then whatever the variant
-// carries) and a pixel rule; everything here is 32-bit integer arithmetic in
-// signed 16.16 fixed point.
+/// @file
+/// The one scanline walk behind all eight triangle fills of the software
+/// renderer. A fill is an attribute set (depth first, then whatever the variant
+/// carries) and a pixel rule; everything here is 32-bit integer arithmetic in
+/// signed 16.16 fixed point.
 #include <array>
 #include <concepts>
 #include <cstdint>
@@ -15,18 +16,23 @@
 
 namespace software {
 
-// Truncating division by a positive divisor below DIVIDE_TABLE_SIZE through a
-// multiply and a shift, exact for every dividend magnitude below 2^31
-// (m = ceil(2^(31+l) / d) with 2^l >= d keeps m * d - 2^(31+l) below 2^l).
-// Spans and edges of small triangles divide many values by the same few
-// widths and heights, and a division costs far more than a multiply.
+/// Divisors below this are applied through a reciprocal of RECIPROCALS.
+///
+/// Truncating division by a positive divisor below DIVIDE_TABLE_SIZE through a
+/// multiply and a shift, exact for every dividend magnitude below 2^31
+/// (m = ceil(2^(31+l) / d) with 2^l >= d keeps m * d - 2^(31+l) below 2^l).
+/// Spans and edges of small triangles divide many values by the same few
+/// widths and heights, and a division costs far more than a multiply.
 constexpr int DIVIDE_TABLE_SIZE = 2048;
 
+/// One divisor d as a multiply and a shift: a / d is (a * multiplier) >> shift
+/// for 0 <= a < 2^31, the product taken in 64 bits.
 struct Reciprocal {
-    std::uint32_t multiplier;
-    std::uint32_t shift;
+    std::uint32_t multiplier;  ///< ceil(2^shift / d)
+    std::uint32_t shift;       ///< 31 + l, with 2^l the first power of two >= d
 };
 
+/// The RECIPROCALS table, worked out at compile time; entry 0 is left empty.
 constexpr std::array<Reciprocal, DIVIDE_TABLE_SIZE> MakeReciprocals()
 {
     std::array<Reciprocal, DIVIDE_TABLE_SIZE> table{};
@@ -40,40 +46,48 @@ constexpr std::array<Reciprocal, DIVIDE_TABLE_SIZE> MakeReciprocals()
     return table;
 }
 
+/// The multiplier and shift of every divisor from 1 to DIVIDE_TABLE_SIZE - 1, by divisor.
 inline constexpr std::array<Reciprocal, DIVIDE_TABLE_SIZE> RECIPROCALS = MakeReciprocals();
 
-// The x position and the attributes of one corner, side or step, as one
-// vector of ints (lane 0 x, lane 1 + k attribute k; lanes past them 0), so
-// that a side's values are subtracted, shifted, divided and stepped together.
-// Four lanes, or eight for the colour-carrying fills.
+/// The GCC vector of ints `Bytes` long that WalkValues picks.
 template <int Bytes>
 struct IntVector;
+/// Four int lanes.
 template <>
 struct IntVector<16> {
-    using Type = int __attribute__((vector_size(16)));
+    using Type = int __attribute__((vector_size(16)));  ///< the vector type
 };
+/// Eight int lanes.
 template <>
 struct IntVector<32> {
-    using Type = int __attribute__((vector_size(32)));
+    using Type = int __attribute__((vector_size(32)));  ///< the vector type
 };
+/// The x position and the attributes of one corner, side or step, as one
+/// vector of ints.
+///
+/// Lane 0 is x, lane 1 + k attribute k, lanes past them 0, so
+/// that a side's values are subtracted, shifted, divided and stepped together.
+/// Four lanes, or eight for the colour-carrying fills.
 template <int N>
 using WalkValues = typename IntVector<(N + 1 <= 4 ? 16 : 32)>::Type;
 // Vectors go into and out of functions by reference: passed or returned by
 // value, an eight-lane one would take another path in builds with AVX, which
 // GCC warns about.
 
-// One positive divisor, looked up once and applied to many dividends: a span
-// or an edge divides all its attributes by the same width or height.
+/// One positive divisor, looked up once and applied to many dividends: a span
+/// or an edge divides all its attributes by the same width or height.
 class Divisor {
 public:
+    /// The divisor `d` > 0, with its reciprocal when it is below DIVIDE_TABLE_SIZE
+    /// (larger ones divide with the built-in division).
     explicit Divisor(int d)
         : divisor(d), reciprocal(d < DIVIDE_TABLE_SIZE ? RECIPROCALS[static_cast<std::size_t>(d)] : Reciprocal{0, 0})
     {
     }
 
-    // a / d truncated toward zero, for a > INT_MIN: the same as the built-in
-    // division. The sign is taken off and put back with masks: the signs of
-    // walked differences follow no pattern a branch could learn.
+    /// a / d truncated toward zero, for a > INT_MIN: the same as the built-in
+    /// division. The sign is taken off and put back with masks: the signs of
+    /// walked differences follow no pattern a branch could learn.
     int Divide(int a) const
     {
         if (divisor >= DIVIDE_TABLE_SIZE)
@@ -84,7 +98,7 @@ public:
         return static_cast<int>((q ^ sign) - sign);
     }
 
-    // Every lane of `dividends` divided as above, into `quotients`.
+    /// Every lane of `dividends` divided as above, into `quotients`.
     template <class V>
     void DivideLanes(const V& dividends, V& quotients) const
     {
@@ -126,40 +140,43 @@ private:
     Reciprocal reciprocal;
 };
 
-// a / d truncated toward zero, for d > 0 and a > INT_MIN: the same as the
-// built-in division.
+/// a / d truncated toward zero, for d > 0 and a > INT_MIN: the same as the
+/// built-in division.
 inline int DivideTruncating(int a, int d) { return Divisor(d).Divide(a); }
 
-// What the walk writes into: the locked frame and the two depth planes, all
-// rows exactly `width` entries long, and the rows it may draw (two threads
-// sharing a drawing operation take a band each). Rows above the band are
-// stepped over exactly as if they had been drawn, so a row comes out the same
-// whoever draws it.
+/// What the walk writes into: the locked frame and the two depth planes, and
+/// the rows it may draw.
+///
+/// All rows are exactly `width` entries long. Two threads
+/// sharing a drawing operation take a band of rows each; rows above the band are
+/// stepped over exactly as if they had been drawn, so a row comes out the same
+/// whoever draws it.
 struct FrameTarget {
-    std::uint16_t* bits;
-    int* depth;
-    int* mark;
-    int width;
-    int clipMaxX;
-    int clipMaxY;
-    int clipMinY = 0;
+    std::uint16_t* bits;  ///< the frame's pixels in the working colour format
+    int* depth;           ///< 16.16 depth of the nearest opaque pixel
+    int* mark;            ///< integer depth of the last additive write
+    int width;            ///< entries per row of all three
+    int clipMaxX;         ///< the last column drawn
+    int clipMaxY;         ///< the last row drawn
+    int clipMinY = 0;     ///< the first row drawn
 };
 
-// One corner: whole-pixel screen row, and x with N integer attributes,
-// attribute 0 being the camera depth.
+/// One corner: whole-pixel screen row, and x with N integer attributes,
+/// attribute 0 being the camera depth.
 template <int N>
 struct Corner {
-    int y;
-    WalkValues<N> v;
+    int y;            ///< screen row
+    WalkValues<N> v;  ///< lane 0 the screen column, lane 1 + k attribute k, in whole units
 };
 
-// The largest magnitude a corner value may have, and the largest spread
-// between two corners, for its 16.16 form and every difference of walked
-// values to fit in 32 bits. Rows are held to the same bounds: the truncated
-// slopes of a taller edge could drift a walked value past the headroom.
+/// The largest magnitude a corner value may have, and the largest spread
+/// between two corners, for its 16.16 form and every difference of walked
+/// values to fit in 32 bits. Rows are held to the same bounds: the truncated
+/// slopes of a taller edge could drift a walked value past the headroom.
 constexpr int WALK_VALUE_LIMIT = 32767;
 
-// False when some value of the triangle would overflow the 16.16 walk.
+/// False when some value of the triangle `c` (three corners) would overflow
+/// the 16.16 walk.
 template <int N>
 bool FitsTheWalk(const Corner<N>* c)
 {
@@ -189,22 +206,27 @@ bool FitsTheWalk(const Corner<N>* c)
     return true;
 }
 
-// Edge position and attributes of one side of the triangle, or their steps.
+/// Edge position and attributes of one side of the triangle, or their steps.
 template <int N>
 struct EdgeValues {
-    WalkValues<N> v;
+    WalkValues<N> v;  ///< lane 0 x, lane 1 + k attribute k, all 16.16
 
-    int X() const { return v[0]; }
+    int X() const { return v[0]; }  ///< The x position (or its step) in 16.16.
+    /// Moves `times` rows down the side, by `step` per row.
     void Advance(const EdgeValues& step, int times) { v += step.v * times; }
+    /// Moves one row down the side, by `step`.
     void Advance(const EdgeValues& step) { v += step.v; }
 };
 
+/// A side's values at the corner it starts from: the corner's, in 16.16.
 template <int N>
 EdgeValues<N> StartAt(const Corner<N>& c)
 {
     return EdgeValues<N>{c.v << 16};
 }
 
+/// The step per row, in 16.16, of the side from `upper` to `lower` (a row
+/// further down): every lane's difference divided by the rows between them.
 template <int N>
 EdgeValues<N> SlopeOf(const Corner<N>& upper, const Corner<N>& lower)
 {
@@ -213,19 +235,22 @@ EdgeValues<N> SlopeOf(const Corner<N>& upper, const Corner<N>& lower)
     return slope;
 }
 
-// What the walk asks of a pixel rule (the eight fills' rules, PixelRules.h):
-// N, the attributes it interpolates, depth first (with x, at most eight
-// lanes); Additive, whether it adds to the frame instead of covering it (it
-// then writes no depth and keeps the additive guard); Textured, whether
-// attributes 1 and 2 are coordinates on its `texture`, which tells whether a
-// span stays on the picture; and Colour, the pixel it writes from the values
-// at that pixel and the pixel already there, with OnPicture true when the
-// coordinates are known to lie on the picture.
+/// A textured rule's `texture` tells whether coordinates stepped along a span
+/// stay on the picture (BasicTexture::Holds).
 template <class Rule>
 concept TexturedPixelRule = requires(const Rule& rule, int u, int v, int uStep, int vStep, int steps) {
     { rule.texture.Holds(u, v, uStep, vStep, steps) } -> std::same_as<bool>;
 };
 
+/// What the walk asks of a pixel rule (the eight fills' rules, PixelRules.h).
+///
+/// N, the attributes it interpolates, depth first (with x, at most eight
+/// lanes); Additive, whether it adds to the frame instead of covering it (it
+/// then writes no depth and keeps the additive guard); Textured, whether
+/// attributes 1 and 2 are coordinates on its `texture`, which tells whether a
+/// span stays on the picture; and Colour, the pixel it writes from the values
+/// at that pixel and the pixel already there, with OnPicture true when the
+/// coordinates are known to lie on the picture.
 template <class Rule>
 concept PixelRule = requires(const Rule& rule, const int* values, std::uint16_t pixel) {
     requires Rule::N >= 1 && Rule::N + 1 <= 8;
@@ -235,9 +260,9 @@ concept PixelRule = requires(const Rule& rule, const int* values, std::uint16_t 
     { rule.template Colour<true>(values, pixel) } -> std::same_as<std::uint16_t>;
 } && (!Rule::Textured || TexturedPixelRule<Rule>);
 
-// Columns xl to xr of one row: the depth test and the rule at each pixel,
-// the values stepped after each. OnPicture: the span's texture coordinates
-// are known to stay on the picture, so the rule's fetches need no limits.
+/// Columns xl to xr of one row: the depth test and the rule at each pixel,
+/// the values stepped after each. OnPicture: the span's texture coordinates
+/// are known to stay on the picture, so the rule's fetches need no limits.
 template <bool OnPicture, PixelRule Rule>
 inline void DrawPixels(const FrameTarget& frame, int row, int xl, int xr, int* value, const int* step,
                        const Rule& rule)
@@ -267,9 +292,9 @@ inline void DrawPixels(const FrameTarget& frame, int row, int xl, int xr, int* v
     }
 }
 
-// One row between the two sides, both end columns included. The rule's
-// Additive flag picks the depth behaviour; its Colour gives the pixel from
-// the interpolated values and the pixel already there.
+/// One row between the two sides, both end columns included. The rule's
+/// Additive flag picks the depth behaviour; its Colour gives the pixel from
+/// the interpolated values and the pixel already there.
 template <PixelRule Rule>
 inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N>& left,
                      const EdgeValues<Rule::N>& right, const Rule& rule)
@@ -319,11 +344,12 @@ inline void DrawSpan(const FrameTarget& frame, int row, const EdgeValues<Rule::N
     DrawPixels<false>(frame, row, xl, xr, value, step, rule);
 }
 
-// Rows first to last - 1 of one half, limited to the frame's band of rows;
-// the sides end one step past the last row drawn, which is the next half's
-// first row unless the band's bottom cut it.
-// Kept out of line: each triangle calls it twice, and inlined copies leave
-// the pixel loop short of registers.
+/// Rows first to last - 1 of one half, limited to the frame's band of rows.
+///
+/// The sides end one step past the last row drawn, which is the next half's
+/// first row unless the band's bottom cut it.
+/// Kept out of line: each triangle calls it twice, and inlined copies leave
+/// the pixel loop short of registers.
 template <PixelRule Rule>
 [[gnu::noinline]] void DrawHalf(const FrameTarget& frame, int first, int last, EdgeValues<Rule::N>& left,
                      EdgeValues<Rule::N>& right, const EdgeValues<Rule::N>& leftStep,
@@ -347,8 +373,8 @@ template <PixelRule Rule>
     }
 }
 
-// The whole triangle. The corners arrive in face order and are sorted here.
-// Corners are exchanged whole, row and values together.
+/// The whole triangle. The corners arrive in face order and are sorted here.
+/// Corners are exchanged whole, row and values together.
 template <PixelRule Rule>
 void WalkTriangle(const FrameTarget& frame, Corner<Rule::N>* c, const Rule& rule)
 {
