@@ -17,7 +17,7 @@ SOAK_FRAMES ?= 100000
 PACKAGES := cmake g++ make pkg-config clang libclang-rt-14-dev \
 	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libopenmpt-dev libpng-dev \
 	libgl-dev libgl1-mesa-dri libglx-mesa0 \
-	googletest libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev ffmpeg \
+	googletest libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev ffmpeg doxygen \
 	xvfb xauth xdotool x11-utils xfonts-base
 
 # Run a command under a virtual X server when there is no display.
@@ -27,7 +27,7 @@ HEADLESS := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,$(XVFB))
 # user has: nothing opens on the user's screen, and no box waits for them.
 TEST_DISPLAY := env -u WAYLAND_DISPLAY $(XVFB)
 
-.PHONY: all deps build data run test bench bench-peer soak fuzz tsan clean
+.PHONY: all deps build data run test install docs bench bench-peer soak fuzz tsan clean
 
 all: build
 
@@ -61,6 +61,17 @@ run: data
 
 test: build
 	cd $(BUILD_DIR) && $(TEST_DISPLAY) ctest -j $(JOBS) --output-on-failure --timeout 300
+
+# The engine for other programs: libraries, headers, the CMake package and
+# kel3d.pc, the four programs and the show's data, under PREFIX; DESTDIR
+# stages the whole tree in a folder (for a package).
+PREFIX ?= /usr/local
+install: data
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The reference of the public headers, in build/docs/html.
+docs: deps $(BUILD_DIR)/CMakeCache.txt
+	cmake --build $(BUILD_DIR) --target docs
 
 bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release

@@ -3,11 +3,14 @@
 #include <cstring>
 
 #include "apps/ModelSummary.h"
+#include "apps/common/ProgramVersion.h"
 #include "platform/window/MessageBox.h"
 
 int main(int argc, char** argv)
 {
-    const char* usage = "usage: kelinfo FILE\n";
+    if (AsksForVersion(argc, argv))
+        return PrintVersion("kelinfo");
+    const char* usage = "usage: kelinfo FILE\n       kelinfo --version\n";
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(usage, stdout);
         return 0;

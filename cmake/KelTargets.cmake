@@ -18,8 +18,21 @@ function(kel_library name)
     set(sources ${stub})
   endif()
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  kel_include_roots(${name})
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
+endfunction()
+
+# kel_include_roots(TARGET): the folders a library's headers are found from.
+# In the tree, the project's root (our own code includes "engine/world/World.h")
+# and the generated folder in which kel3d/ stands for it, so that the
+# examples include <kel3d/engine/world/World.h> as other programs do once the
+# engine is installed; installed, include/ and include/kel3d/ in their place.
+function(kel_include_roots name)
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<BUILD_INTERFACE:${KEL_GENERATED_INCLUDE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/kel3d>)
 endfunction()
 
 # kel_program(NAME DIR folder LINK libs...): a program whose logic is a
@@ -31,7 +44,7 @@ function(kel_program name)
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   list(REMOVE_ITEM sources ${entry})
   add_library(${name}_lib STATIC ${sources})
-  target_include_directories(${name}_lib PUBLIC ${PROJECT_SOURCE_DIR})
+  kel_include_roots(${name}_lib)
   target_link_libraries(${name}_lib PUBLIC ${ARG_LINK})
   add_executable(${name} ${entry})
   target_link_libraries(${name} PRIVATE ${name}_lib)

@@ -7,6 +7,7 @@ std::string PlayerUsage()
 {
     return "usage: quorin [--window WxH] [--renderer " + BackEndNames() +
            "] [--scale fit|integer|stretch] [--pace clock|display] [--stats]\n"
+           "             [--data DIR] [--version]\n"
            "  --window WxH   a window of that size instead of the full screen\n"
            "  --renderer R   the back-end that draws the show (direct3d, the demo's own, by default)\n"
            "  --scale S      the 640 x 480 frame on the screen: as large as fits keeping its shape (fit,\n"
@@ -15,6 +16,9 @@ std::string PlayerUsage()
            "                 display: one step per frame shown, as fast as the display shows them\n"
            "  --stats        on standard error: when each scene begins, and at the end the steps, the\n"
            "                 frames drawn and not drawn, and the frame times\n"
+           "  --data DIR     the show's data folder (default: the working folder when it holds the show,\n"
+           "                 else the show installed with the program)\n"
+           "  --version      the program's version\n"
            "  Alt+Enter or F11 switches between window and full screen; Escape ends the show.\n";
 }
 
@@ -32,7 +36,8 @@ PlayerOptions ParsePlayerOptions(int argc, const char* const* argv, std::string*
             options.stats = true;
             continue;
         }
-        const bool takesValue = arg == "--window" || arg == "--renderer" || arg == "--scale" || arg == "--pace";
+        const bool takesValue =
+            arg == "--window" || arg == "--renderer" || arg == "--scale" || arg == "--pace" || arg == "--data";
         if (!takesValue) {
             *problem = "unknown option " + arg;
             break;
@@ -46,6 +51,8 @@ PlayerOptions ParsePlayerOptions(int argc, const char* const* argv, std::string*
             options.windowed = true;
             if (!ReadWindowSize(value, &options.width, &options.height))
                 *problem = "--window wants WxH, each side from 160 to 8192";
+        } else if (arg == "--data") {
+            options.data = value;
         } else if (arg == "--renderer") {
             options.renderer = value;
             if (!FindBackEnd(value))

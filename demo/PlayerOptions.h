@@ -2,7 +2,7 @@
 // The demo's command line. Without options it plays as it always has: full
 // screen, the demo's own renderer, the frame scaled to fit.
 //   quorin [--window WxH] [--renderer direct3d|glide|software]
-//          [--scale fit|integer|stretch] [--pace clock|display] [--stats]
+//          [--scale fit|integer|stretch] [--pace clock|display] [--stats] [--data DIR]
 #include <string>
 
 #include "demo/ShowClock.h"
@@ -16,6 +16,7 @@ struct PlayerOptions {
     platform::FrameScaling scaling = platform::FrameScaling::Fit;
     ShowPace pace = ShowPace::Clock;
     bool stats = false;     // scene starts and frame figures on standard error
+    std::string data;       // the show's data folder; empty for the working one (or the installed one)
     bool help = false;
 };
 

@@ -2,8 +2,13 @@
 // its own pace until Escape.
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+
+#include <unistd.h>
 
 #include "apps/common/BackEnds.h"
+#include "apps/common/ProgramVersion.h"
+#include "demo/DataFolder.h"
 #include "demo/DemoTimeline.h"
 #include "demo/PlayerHost.h"
 #include "demo/PlayerOptions.h"
@@ -23,6 +28,8 @@ void PrintStatsAtExit() { PrintShowStats(statsClock->Stats(), stderr); }
 
 int main(int argc, char** argv)
 {
+    if (AsksForVersion(argc, argv))
+        return PrintVersion("quorin");
     std::string problem;
     const PlayerOptions options = ParsePlayerOptions(argc, argv, &problem);
     if (!problem.empty()) {
@@ -32,6 +39,11 @@ int main(int argc, char** argv)
     if (options.help) {
         std::fputs(PlayerUsage().c_str(), stdout);
         return 0;
+    }
+    const std::string dataFolder = ChooseDataFolder(options.data);
+    if (chdir(dataFolder.c_str()) != 0) {
+        std::fprintf(stderr, "quorin: there is no data folder %s\n", dataFolder.c_str());
+        return 1;
     }
     // Without a desktop the window layer still runs the show, off screen:
     // a user who typed `make run` on a server would otherwise see nothing at

@@ -64,7 +64,8 @@ std::string VideoContainer(const std::string& file)
 std::string CaptureUsage()
 {
     return "usage: kelcapture [--data DIR] (--video FILE | --out DIR | both) [options]\n"
-           "  --data DIR         the show's data folder (default: the current folder)\n"
+           "  --data DIR         the show's data folder (default: the current folder, or the show\n"
+           "                     installed with the program when the current folder lacks it)\n"
            "  --video FILE       .mp4 or .mkv (H.264), .webm (VP9): the frames and the sound straight\n"
            "                     into ffmpeg; --crf N (default 18) or --lossless\n"
            "  --out DIR          the frames as frame-NNNNN.png and the sound as sound.wav;\n"
@@ -75,7 +76,7 @@ std::string CaptureUsage()
            "                     (for a rate that divides 60), else the last of them\n"
            "  --from-scene S, --to-scene S, --from SECONDS, --to SECONDS, --frames N\n"
            "                     a part of the show (default: until the music has played once)\n"
-           "  --renderer " + BackEndNames() + "   --display 555|565\n";
+           "  --renderer " + BackEndNames() + "   --display 555|565   --version\n";
 }
 
 CaptureOptions ParseCaptureOptions(int argc, const char* const* argv, std::string* problem)

@@ -12,11 +12,12 @@
 #include <string>
 
 #include "apps/common/BackEnds.h"
+#include "apps/common/ProgramVersion.h"
 #include "apps/kelcapture/CaptureHost.h"
 #include "apps/kelcapture/CaptureOptions.h"
 #include "demo/DemoTimeline.h"
 #include "demo/LockStepMusic.h"
-#include "demo/ShowFiles.h"
+#include "demo/DataFolder.h"
 #include "platform/display/Display.h"
 #include "platform/sound/Sound.h"
 #include "platform/window/MessageBox.h"
@@ -68,17 +69,16 @@ std::string FromHere(const std::string& path)
     return error ? path : absolute.string();
 }
 
-// Into the data folder, which must hold every file the show reads.
-void EnterDataFolder(const std::string& folder)
+// Into the data folder, which must hold every file the show reads: the one
+// named, else the current one, else the installed show's.
+void EnterDataFolder(const std::string& named)
 {
-    if (!folder.empty() && chdir(folder.c_str()) != 0)
+    const std::string folder = ChooseDataFolder(named);
+    if (chdir(folder.c_str()) != 0)
         Refuse("there is no data folder " + folder);
-    std::string missing;
-    for (const char* file : showfiles::ALL)
-        if (!fs::exists(file))
-            missing += (missing.empty() ? "" : ", ") + std::string(file);
+    const std::string missing = MissingShowFiles(".");
     if (!missing.empty())
-        Refuse((folder.empty() ? std::string("the current folder") : folder) +
+        Refuse((named.empty() ? std::string("the current folder") : named) +
                " is not the show's data folder: it lacks " + missing + " (make data makes it in build/data)");
 }
 
@@ -86,6 +86,8 @@ void EnterDataFolder(const std::string& folder)
 
 int main(int argc, char** argv)
 {
+    if (AsksForVersion(argc, argv))
+        return PrintVersion("kelcapture");
     // A batch job, often left running unattended: every error is said on
     // standard error with its exit code, and nothing waits for a click.
     platform::SetMessageBoxesEnabled(false);

@@ -36,7 +36,8 @@ std::string ViewerUsage()
     return "usage: kelview [--window WxH] [--keys layout|azerty] " + renderer +
            " FILE...\n"
            "       kelview --shot OUT.png [--size WxH] [--angle YAW,PITCH] " +
-           renderer + " FILE...\n";
+           renderer + " FILE...\n"
+           "       kelview --version\n";
 }
 
 ViewerOptions ParseViewerOptions(int argc, const char* const* argv, std::string* problem)

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/common/BackEnds.h"
+#include "apps/common/ProgramVersion.h"
 #include "apps/kelview/FrameShot.h"
 #include "apps/kelview/Viewer.h"
 #include "apps/kelview/ViewerOptions.h"
@@ -44,6 +45,8 @@ int WriteShot(Viewer& viewer, const ViewerOptions& options)
 
 int main(int argc, char** argv)
 {
+    if (AsksForVersion(argc, argv))
+        return PrintVersion("kelview");
     std::string problem;
     const ViewerOptions options = ParseViewerOptions(argc, argv, &problem);
     if (!problem.empty()) {

@@ -1,0 +1,226 @@
+// `make install DESTDIR=...` into a test's own folder, then what a user does
+// with the installed engine: its programs run from anywhere, example 6 and
+// the tutorial's program built out of the tree against the CMake package,
+// and example 6 against kel3d.pc, each run and its window looked at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/CommandRun.h"
+#include "support/KeptPictures.h"
+#include "support/TempFolder.h"
+#include "support/XServer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string SOURCE = KEL_SOURCE_DIR;
+const std::string PREFIX = "/usr/local";
+
+// The make that runs this test passes its job server to it: the make started
+// here must not take it for its own.
+const std::string CLEAN_MAKE = "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL ";
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The text of the first fenced block of `language` in a Markdown text.
+std::string FirstBlock(const std::string& markdown, const std::string& language)
+{
+    const std::string fence = "```" + language + "\n";
+    const std::size_t start = markdown.find(fence);
+    if (start == std::string::npos)
+        return {};
+    const std::size_t body = start + fence.size();
+    const std::size_t end = markdown.find("\n```", body - 1);
+    return end == std::string::npos ? std::string() : markdown.substr(body, end + 1 - body);
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb At(const platform::RgbImage& shot, int x, int y)
+{
+    const std::size_t at = (std::size_t(y) * shot.width + x) * 3;
+    return {shot.rgb[at], shot.rgb[at + 1], shot.rgb[at + 2]};
+}
+
+// Pixels of the frame's middle half (where a framed model turns) for which
+// `test` holds.
+template <class Test>
+int CountInMiddle(const platform::RgbImage& shot, Test test)
+{
+    int count = 0;
+    for (int y = shot.height / 4; y < shot.height * 3 / 4; ++y)
+        for (int x = shot.width / 4; x < shot.width * 3 / 4; ++x)
+            count += test(At(shot, x, y)) ? 1 : 0;
+    return count;
+}
+
+class InstalledEngine : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(screen.Running()) << "no X server";
+        const CommandOutcome install = RunCommand(CLEAN_MAKE + "make -s -C " + SOURCE + " install BUILD_DIR=" +
+                                                  KEL_BINARY_DIR + " DESTDIR=" + stage + " PREFIX=" + PREFIX +
+                                                  " 2>&1");
+        ASSERT_EQ(install.code, 0) << install.output;
+    }
+
+    void TearDown() override
+    {
+        if (program > 0) {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
+    }
+
+    // A folder of the installed tree.
+    std::string Installed(const std::string& path) const { return stage + PREFIX + "/" + path; }
+
+    // CMake on a project of the user's, finding the package in the staged tree.
+    void BuildWithCMake(const std::string& project, const std::string& build)
+    {
+        const std::string flags = KEL_SANITIZE_FLAGS;
+        const CommandOutcome configure = RunCommand(
+            "cmake -S " + project + " -B " + build + " -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=" +
+            Installed("") + " -DCMAKE_CXX_COMPILER=" + KEL_CXX_COMPILER + " \"-DCMAKE_CXX_FLAGS=" + flags +
+            "\" 2>&1");
+        ASSERT_EQ(configure.code, 0) << configure.output;
+        const CommandOutcome build_ = RunCommand("cmake --build " + build + " 2>&1");
+        ASSERT_EQ(build_.code, 0) << build_.output;
+    }
+
+    // Starts `binary` on the test's X server, waits for a frame in which
+    // `drawn` holds, then Escape ends it with code 0. The frame.
+    template <class Drawn>
+    platform::RgbImage RunUntilDrawn(const std::string& binary, const std::vector<std::string>& arguments,
+                                     Drawn drawn)
+    {
+        program = screen.Run(binary, arguments, work.Path().string());
+        EXPECT_GT(program, 0);
+        const platform::RgbImage shot = screen.WaitForScreen(drawn, 60);
+        EXPECT_TRUE(drawn(shot)) << binary << " drew no such frame";
+        KeepPicture("install", fs::path(binary).filename().string(), shot);
+        // Without a window manager the key goes to the window under the
+        // pointer, which a program may still be placing: pressed until it ends.
+        int exitCode = -1000;
+        for (int attempt = 0; attempt < 5 && exitCode == -1000; ++attempt) {
+            EXPECT_TRUE(screen.Xdotool("key Escape"));
+            exitCode = WaitForExit(program, 6);
+        }
+        EXPECT_EQ(exitCode, 0) << binary;
+        return shot;
+    }
+
+    TempFolder work{"kel-install"};
+    const std::string stage = work.Path().string() + "/stage";
+    XServer screen{640, 480};
+    pid_t program = 0;
+};
+
+}  // namespace
+
+TEST_F(InstalledEngine, HoldsTheLibrariesHeadersPackageProgramsAndData)
+{
+    for (const char* file :
+         {"include/kel3d/Version.h", "include/kel3d/engine/world/World.h", "include/kel3d/tools/Globals.h",
+          "include/kel3d/platform/window/Window.h", "include/kel3d/engine/render/direct3d/Direct3DRenderer.h",
+          "lib/libkel3d.a", "lib/libkeltools.a", "lib/libkel3d_software.a", "lib/libkelplatform_glide.a",
+          "lib/cmake/Kel3D/Kel3DConfig.cmake", "lib/cmake/Kel3D/Kel3DConfigVersion.cmake",
+          "lib/cmake/Kel3D/Kel3DTargets.cmake", "lib/pkgconfig/kel3d.pc", "bin/quorin", "bin/kelview",
+          "bin/kelcapture", "bin/kelinfo", "share/quorin/mir.3ds", "share/quorin/fast.xm"})
+        EXPECT_TRUE(fs::exists(Installed(file))) << file;
+    // Nothing of the build or the sources beside the headers.
+    for (const auto& entry : fs::recursive_directory_iterator(Installed("include")))
+        if (entry.is_regular_file())
+            EXPECT_EQ(entry.path().extension(), ".h") << entry.path();
+
+    for (const char* program : {"quorin", "kelview", "kelcapture", "kelinfo"}) {
+        const CommandOutcome version = RunCommand(Installed("bin/") + program + " --version");
+        EXPECT_EQ(version.code, 0);
+        EXPECT_EQ(version.output, std::string(program) + " 1.0.0\n");
+    }
+}
+
+TEST_F(InstalledEngine, TheDemoPlaysFromAnyFolderWithTheDataInstalledBesideIt)
+{
+    // The test's folder holds no show: the installed copy is found from the program.
+    RunUntilDrawn(Installed("bin/quorin"), {"--window", "640x480"}, [](const platform::RgbImage& shot) {
+        return CountInMiddle(shot, [](Rgb c) { return std::max({c.r, c.g, c.b}) > 96; }) > 200;
+    });
+}
+
+TEST_F(InstalledEngine, AProgramOfItsOwnBuildsWithTheCMakePackageAndWithPkgConfig)
+{
+    const std::string build = work.Path().string() + "/own-build";
+    BuildWithCMake(SOURCE + "/examples/06-own-program", build);
+    const CommandOutcome version = RunCommand(build + "/own-program --version");
+    EXPECT_EQ(version.output, "Kel3D 1.0.0\n");
+
+    // A sea-green crystal, lit from one side: faces of a few shades of it.
+    auto crystal = [](const platform::RgbImage& shot) {
+        std::set<int> shades;
+        const int green = CountInMiddle(shot, [&](Rgb c) {
+            const bool seaGreen = c.g > 60 && c.g > c.r + 30 && c.b > c.r;
+            if (seaGreen)
+                shades.insert(c.g);
+            return seaGreen;
+        });
+        return green > 5000 && shades.size() >= 2;
+    };
+    RunUntilDrawn(build + "/own-program", {}, crystal);
+
+    // The same program through kel3d.pc, everything in one.
+    const std::string pkgConfig = "PKG_CONFIG_PATH=" + Installed("lib/pkgconfig") + " pkg-config";
+    const CommandOutcome flags = RunCommand(pkgConfig + " --cflags --libs kel3d 2>&1");
+    ASSERT_EQ(flags.code, 0) << flags.output;
+    EXPECT_EQ(RunCommand(pkgConfig + " --modversion kel3d").output, "1.0.0\n");
+    const std::string flagLine = flags.output.substr(0, flags.output.find('\n'));
+    const CommandOutcome compile =
+        RunCommand(std::string(KEL_CXX_COMPILER) + " -std=c++20 " + KEL_SANITIZE_FLAGS + " " + SOURCE +
+                   "/examples/06-own-program/main.cpp " + flagLine + " -o " + work.Path().string() + "/by-pkg-config 2>&1");
+    ASSERT_EQ(compile.code, 0) << compile.output;
+    RunUntilDrawn(work.Path().string() + "/by-pkg-config", {}, crystal);
+}
+
+TEST_F(InstalledEngine, TheTutorialsProgramBuildsAsWrittenAndShowsTheStation)
+{
+    // The tutorial's two files, as its reader copies them into an empty folder.
+    const std::string tutorial = ReadText(SOURCE + "/docs/first-program.md");
+    const std::string project = work.Path().string() + "/first";
+    fs::create_directories(project);
+    const std::string cmakeLists = FirstBlock(tutorial, "cmake"), mainCpp = FirstBlock(tutorial, "cpp");
+    ASSERT_FALSE(cmakeLists.empty());
+    ASSERT_FALSE(mainCpp.empty());
+    ASSERT_TRUE(WriteBytes(project + "/CMakeLists.txt", cmakeLists));
+    ASSERT_TRUE(WriteBytes(project + "/main.cpp", mainCpp));
+    BuildWithCMake(project, project + "/build");
+
+    // The station on the slate background, lit: many colours in the middle,
+    // the background in the corners.
+    RunUntilDrawn(project + "/build/first", {Installed("share/quorin/mir.3ds")}, [](const platform::RgbImage& shot) {
+        std::set<int> colours;
+        const Rgb corner = At(shot, 2, 2);
+        const int model = CountInMiddle(shot, [&](Rgb c) {
+            colours.insert((c.r << 16) | (c.g << 8) | c.b);
+            return std::abs(c.r - corner.r) + std::abs(c.g - corner.g) + std::abs(c.b - corner.b) > 40;
+        });
+        return corner.b > corner.r && model > 3000 && colours.size() > 50;
+    });
+}
