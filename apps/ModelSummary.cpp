@@ -96,7 +96,8 @@ std::string FormatNumber(double value)
     return negative ? "-" + out : out;
 }
 
-std::string SummariseWorld(const World& world, const std::string& baseName, const char* status)
+std::string SummariseWorld(const World& world, const std::string& baseName, const char* status,
+                           const std::vector<MeshFileCounts>* counts)
 {
     std::string out = "{\"file\": " + QuoteName(baseName.c_str()) + ", \"status\": \"" + status + "\", \"meshes\": [";
     for (int i = 0; i < world.GetMeshCount(); ++i) {
@@ -121,6 +122,15 @@ std::string SummariseWorld(const World& world, const std::string& baseName, cons
                 out += (k ? ", " : "") + FormatNumber(values[k]);
             out += "]";
         }
+        // Only a cut mesh says what the file held: for every other mesh the
+        // line stays as it always was, and "cut" is never false.
+        if (counts)
+            for (const MeshFileCounts& read : *counts)
+                if (read.worldIndex == i && read.cut) {
+                    out += ", \"fileVertices\": " + std::to_string(read.fileVertices);
+                    out += ", \"fileFaces\": " + std::to_string(read.fileFaces);
+                    out += ", \"cut\": true";
+                }
         out += "}";
     }
     return out + "]}";
@@ -141,11 +151,13 @@ std::string RunKelInfo(const char* fileName, bool* read)
     if (const char* notRead = StatusOfUnreadable(platform::KindOfFile(fileName)))
         return SummariseWorld(world, baseName, notRead);
 
-    if (!LoadModelAnyCase(world, fileName))
+    // Read as the engine's programs read it: a mesh keeps what fits.
+    std::vector<MeshFileCounts> counts;
+    if (!LoadModelAnyCase(world, fileName, &counts))
         return SummariseWorld(world, baseName, "unsupported");
     if (read)
         *read = true;
-    std::string summary = SummariseWorld(world, baseName);
+    std::string summary = SummariseWorld(world, baseName, "ok", &counts);
     for (int i = world.GetMeshCount() - 1; i >= 0; --i) {
         Mesh* mesh = world.GetMesh(i);
         world.RemoveMeshAt(i);

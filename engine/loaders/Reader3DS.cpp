@@ -7,9 +7,11 @@
 // the world as it stands.
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/loaders/MeshPieces.h"
 #include "engine/loaders/ModelReaders.h"
 #include "engine/render/Renderer.h"
 #include "engine/world/World.h"
@@ -34,6 +36,7 @@ constexpr unsigned EDITOR_SKIPPED[] = {0x1100, 0x1200, 0x1201, 0x1300, 0x1400, 0
                                        0x2100, 0x2200, 0x2201, 0x2210, 0x2300, 0x2302, 0x3000, 0x7001};
 
 constexpr int MAX_FILE_VERTICES = 10000;  // size of the vertex number table
+constexpr unsigned FILE_NUMBERS = 0x10000;  // vertex numbers a file can write
 constexpr int MAX_NEW_MESHES = 255;
 constexpr std::size_t VERSION_OFFSET = 28;
 constexpr std::size_t NAME_KEPT = 11;
@@ -49,10 +52,13 @@ bool IsSkippedEditorChunk(unsigned id)
 
 class Reader3DS {
 public:
-    Reader3DS(const unsigned char* data, std::size_t size, Renderer* renderer)
-        : data_(data), size_(size), renderer_(renderer), vertexIndex_(MAX_FILE_VERTICES, UNFILLED)
+    Reader3DS(const unsigned char* data, std::size_t size, Renderer* renderer, ModelReading* reading)
+        : data_(data), size_(size), renderer_(renderer), vertexIndex_(MAX_FILE_VERTICES, UNFILLED),
+          reading_(reading), overflow_(reading ? reading->overflow : MeshOverflow::Cut)
     {
         std::strcpy(nameBuffer_, "No Name");
+        if (overflow_ == MeshOverflow::Continue)
+            pastFirst_.assign(FILE_NUMBERS, PastFirst{});
     }
 
     Read3DSResult Read(World& world)
@@ -67,8 +73,8 @@ public:
             return Read3DSResult::VersionNotSupported;
         Seek(2);
         MainChunk();
-        for (Mesh* mesh : newMeshes_)
-            GiveMeshToWorld(world, mesh);
+        for (const ReadMesh& made : newMeshes_)
+            GiveReadMeshToWorld(world, made, reading_);
         return Read3DSResult::Read;
     }
 
@@ -227,7 +233,8 @@ private:
             return 0;
         }
         mesh_ = new Mesh(nameBuffer_);
-        newMeshes_.push_back(mesh_);
+        pieces_.emplace(mesh_, overflow_);
+        ++meshNumber_;
         std::uint64_t consumed = 6;
         while (consumed < length && !ended_) {
             unsigned id = ReadWord();
@@ -244,6 +251,9 @@ private:
                 taken = SkipChunk();
             consumed += taken;
         }
+        // A mesh cut short by the end of the file goes to the world as it stands.
+        newMeshes_.push_back(pieces_->Finish());
+        pieces_.reset();
         Seek(start + length);
         return ended_ ? 0 : length;
     }
@@ -257,10 +267,16 @@ private:
             double x = ReadFloat();
             double y = ReadFloat();
             double z = ReadFloat();
-            if (ended_ || i >= MAX_FILE_VERTICES)
+            if (ended_)
                 continue;
-            Vertex* vertex = mesh_->AddVertex(x, y, z);
-            vertexIndex_[i] = vertex ? vertex->index : UNFILLED;
+            if (i >= MAX_FILE_VERTICES) {
+                // Past the number table: never in the first mesh.
+                NotePastFirst(i, pieces_->AddVertexPastFirst(x, y, z));
+                continue;
+            }
+            int corner = pieces_->AddVertex(x, y, z);
+            vertexIndex_[i] = corner >= 0 && corner < MESH_MAX_VERTICES ? corner : UNFILLED;
+            NotePastFirst(i, corner);
         }
         Seek(start + length);
         return ended_ ? 0 : length;
@@ -274,6 +290,26 @@ private:
         return mesh_->GetVertex(vertexIndex_[fileNumber]);
     }
 
+    // Reading on past a full mesh: a file vertex number that stands for a
+    // vertex kept for the further pieces of this mesh.
+    void NotePastFirst(unsigned fileNumber, int corner)
+    {
+        if (corner >= MESH_MAX_VERTICES && fileNumber < pastFirst_.size())
+            pastFirst_[fileNumber] = {meshNumber_, corner};
+    }
+
+    // The corner (see MeshPieces) a file vertex number stands for, or -1:
+    // the first mesh's vertex as the number table gives it, or else a vertex
+    // kept for the pieces, when it was kept for this mesh.
+    int CornerOf(unsigned fileNumber) const
+    {
+        if (Vertex* vertex = MeshVertexOf(fileNumber))
+            return vertex->index;
+        if (fileNumber < pastFirst_.size() && pastFirst_[fileNumber].mesh == meshNumber_)
+            return pastFirst_[fileNumber].corner;
+        return -1;
+    }
+
     std::uint64_t MappingChunk()
     {
         std::uint64_t start = ChunkStart();
@@ -284,10 +320,9 @@ private:
             double v = ReadFloat();
             if (ended_)
                 break;
-            if (Vertex* vertex = MeshVertexOf(i)) {
-                vertex->u = u;
-                vertex->v = 1.0 - v;
-            }
+            int corner = CornerOf(i);
+            if (corner >= 0)
+                pieces_->SetVertexMapping(corner, u, 1.0 - v);
         }
         if (!ended_)
             mesh_->hasMapping = 1;
@@ -309,22 +344,12 @@ private:
             ReadWord();  // edge flags
             if (ended_)
                 break;
-            Vertex* va = MeshVertexOf(a);
-            Vertex* vb = MeshVertexOf(b);
-            Vertex* vc = MeshVertexOf(c);
-            faceIndex.push_back(va && vb && vc ? mesh_->AddFace(va->index, vb->index, vc->index, nullptr, renderer_)
-                                               : -1);
+            faceIndex.push_back(pieces_->AddFace(CornerOf(a), CornerOf(b), CornerOf(c), nullptr, renderer_));
         }
         if (!ended_) {
             // Mapping read later in the file reaches the vertices, not these faces.
             for (int index : faceIndex)
-                if (Face* face = mesh_->GetFace(index)) {
-                    const Vertex* corners[3] = {face->a, face->b, face->c};
-                    for (int k = 0; k < 3; ++k) {
-                        face->u[k] = corners[k]->u;
-                        face->v[k] = corners[k]->v;
-                    }
-                }
+                pieces_->TakeCornerMapping(index);
             unsigned word = ReadWord();
             while (word == CHUNK_MATERIAL_GROUP && !ended_) {
                 MaterialGroupChunk(faceIndex);
@@ -350,7 +375,7 @@ private:
             if (ended_ || !renderer_)
                 continue;
             if (k < faceIndex.size() && faceIndex[k] != -1)
-                mesh_->SetFaceTexture(faceIndex[k], texture);
+                pieces_->SetFaceTexture(faceIndex[k], texture);
         }
         Seek(start + length);
     }
@@ -363,23 +388,37 @@ private:
     Renderer* renderer_;
     char nameBuffer_[256];
     std::vector<int> vertexIndex_;  // kept from object to object, as files expect
-    std::vector<Mesh*> newMeshes_;
+    std::vector<ReadMesh> newMeshes_;
     Mesh* mesh_ = nullptr;
+    std::optional<MeshPieces> pieces_;  // the building of mesh_
+    ModelReading* reading_;
+    MeshOverflow overflow_;
+    // Reading on: for each file vertex number kept for the pieces, the mesh
+    // (by its count from 1) and the corner it was kept as. Only the mesh that
+    // kept it reads it, so nothing is cleared between meshes.
+    struct PastFirst {
+        int mesh = 0;
+        int corner = -1;
+    };
+    std::vector<PastFirst> pastFirst_;
+    int meshNumber_ = 0;
 };
 
 } // namespace
 
-Read3DSResult Read3DSBytes(World& world, const unsigned char* data, std::size_t size)
+Read3DSResult Read3DSBytes(World& world, const unsigned char* data, std::size_t size, ModelReading* reading)
 {
-    return Reader3DS(data, size, world.renderer).Read(world);
+    return Reader3DS(data, size, world.renderer, reading).Read(world);
 }
 
-void World::Load3DS(const char* fileName)
+void Load3DSFile(World& world, const char* fileName, ModelReading* reading)
 {
     std::vector<char> bytes;
     if (!platform::ReadRegularFile(fileName, &bytes))
         FatalError("Kel3D Error", ("Couldn't find 3DS file : " + std::string(fileName)).c_str(), 23);
-    auto result = Read3DSBytes(*this, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    auto result = Read3DSBytes(world, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), reading);
     if (result == Read3DSResult::VersionNotSupported)
         FatalError("Kel3D Error", "3DS Format version not supported", -99);
 }
+
+void World::Load3DS(const char* fileName) { Load3DSFile(*this, fileName, nullptr); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loaders/MeshPieces.h"
 #include "engine/loaders/ModelReaders.h"
 #include "engine/loaders/TokenStream.h"
 #include "engine/render/Renderer.h"
@@ -15,8 +16,8 @@ namespace {
 
 class ReaderASC {
 public:
-    ReaderASC(World& world, const char* data, std::size_t size)
-        : world_(world), renderer_(world.renderer), in_(data, size)
+    ReaderASC(World& world, const char* data, std::size_t size, ModelReading* reading)
+        : world_(world), renderer_(world.renderer), in_(data, size), reading_(reading)
     {
     }
 
@@ -29,9 +30,9 @@ public:
             in_.Next();
             if (!in_.Is("Tri-mesh,"))
                 continue;
-            Mesh* mesh = new Mesh(name.c_str());
-            bool complete = ReadTriMesh(mesh);
-            GiveMeshToWorld(world_, mesh);
+            MeshPieces pieces(new Mesh(name.c_str()), reading_ ? reading_->overflow : MeshOverflow::Cut);
+            bool complete = ReadTriMesh(pieces);
+            GiveReadMeshToWorld(world_, pieces.Finish(), reading_);
             if (!complete)
                 return;
         }
@@ -83,8 +84,9 @@ private:
     }
 
     // Returns false when the end of the text cut the object short.
-    bool ReadTriMesh(Mesh* mesh)
+    bool ReadTriMesh(MeshPieces& pieces)
     {
+        Mesh* mesh = pieces.First();
         int vertexCount = ReadCount();
         int faceCount = ReadCount();
 
@@ -111,12 +113,11 @@ private:
                 u = ReadLabelledReal();
                 v = ReadLabelledReal();
             }
-            Vertex* vertex = mesh->AddVertex(x, y, z);
-            vertexIndex.push_back(vertex ? vertex->index : -1);
-            if (vertex && mesh->hasMapping) {
+            int vertex = pieces.AddVertex(x, y, z);
+            vertexIndex.push_back(vertex);
+            if (vertex >= 0 && mesh->hasMapping) {
                 // Stored as the 3DS reader stores mapping.
-                vertex->u = u;
-                vertex->v = 1.0 - v;
+                pieces.SetVertexMapping(vertex, u, 1.0 - v);
             }
         }
 
@@ -161,16 +162,8 @@ private:
                     }
                 }
             }
-            int face = a >= 0 && b >= 0 && c >= 0
-                           ? mesh->AddFace(a, b, c, named ? textureName.c_str() : nullptr, renderer_)
-                           : -1;
-            if (Face* added = mesh->GetFace(face)) {
-                const Vertex* corners[3] = {added->a, added->b, added->c};
-                for (int k = 0; k < 3; ++k) {
-                    added->u[k] = corners[k]->u;
-                    added->v[k] = corners[k]->v;
-                }
-            }
+            int face = pieces.AddFace(a, b, c, named ? textureName.c_str() : nullptr, renderer_);
+            pieces.TakeCornerMapping(face);
         }
         return true;
     }
@@ -178,16 +171,22 @@ private:
     World& world_;
     Renderer* renderer_;
     TokenStream in_;
+    ModelReading* reading_;
 };
 
 } // namespace
 
-void ReadASCBytes(World& world, const char* data, std::size_t size) { ReaderASC(world, data, size).Read(); }
+void ReadASCBytes(World& world, const char* data, std::size_t size, ModelReading* reading)
+{
+    ReaderASC(world, data, size, reading).Read();
+}
 
-void World::LoadASC(const char* fileName)
+void LoadASCFile(World& world, const char* fileName, ModelReading* reading)
 {
     std::vector<char> bytes;
     if (!platform::ReadRegularFile(fileName, &bytes))
         FatalError("Kel3D Error", ("Couldn't find ASC file : " + std::string(fileName)).c_str(), 23);
-    ReadASCBytes(*this, bytes.data(), bytes.size());
+    ReadASCBytes(world, bytes.data(), bytes.size(), reading);
 }
+
+void World::LoadASC(const char* fileName) { LoadASCFile(*this, fileName, nullptr); }

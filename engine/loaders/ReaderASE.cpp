@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/loaders/MeshPieces.h"
 #include "engine/loaders/ModelReaders.h"
 #include "engine/loaders/TokenStream.h"
 #include "engine/render/Renderer.h"
@@ -38,8 +39,8 @@ public:
 
 class ReaderASE {
 public:
-    ReaderASE(World& world, const char* data, std::size_t size)
-        : world_(world), renderer_(world.renderer), in_(data, size)
+    ReaderASE(World& world, const char* data, std::size_t size, ModelReading* reading)
+        : world_(world), renderer_(world.renderer), in_(data, size), reading_(reading)
     {
     }
 
@@ -110,16 +111,17 @@ private:
             finished_ = found == Search::End;
             return;
         }
-        Mesh* mesh = new Mesh(ReadQuotedName().c_str());
-        Search end = ReadGeomMesh(mesh);
-        GiveMeshToWorld(world_, mesh);
+        MeshPieces pieces(new Mesh(ReadQuotedName().c_str()), reading_ ? reading_->overflow : MeshOverflow::Cut);
+        Search end = ReadGeomMesh(pieces);
+        GiveReadMeshToWorld(world_, pieces.Finish(), reading_);
         finished_ = end == Search::End;
     }
 
     // Returns Found when the object was read to its end, or how the search
     // that cut it short ended.
-    Search ReadGeomMesh(Mesh* mesh)
+    Search ReadGeomMesh(MeshPieces& pieces)
     {
+        Mesh* mesh = pieces.First();
         Search found;
         if ((found = ScanFor("*MESH")) != Search::Found)
             return found;
@@ -140,8 +142,7 @@ private:
                 in_.Next();
                 value = in_.RealValue();
             }
-            Vertex* vertex = mesh->AddVertex(xyz[0], xyz[1], xyz[2]);
-            vertexIndex.push_back(vertex ? vertex->index : -1);
+            vertexIndex.push_back(pieces.AddVertex(xyz[0], xyz[1], xyz[2]));
         }
 
         std::vector<int> faceIndex;
@@ -158,7 +159,7 @@ private:
             int a = corner();
             int b = corner();
             int c = corner();
-            faceIndex.push_back(a >= 0 && b >= 0 && c >= 0 ? mesh->AddFace(a, b, c, nullptr, nullptr) : -1);
+            faceIndex.push_back(pieces.AddFace(a, b, c, nullptr, nullptr));
         }
 
         if ((found = ScanFor("*MESH_NUMTVERTEX")) != Search::Found)
@@ -188,14 +189,12 @@ private:
             int f = in_.IntValue();
             if (f < 0 || f >= static_cast<int>(faceIndex.size()) || faceIndex[f] == -1)
                 continue;
-            Face* face = mesh->GetFace(faceIndex[f]);
             for (int k = 0; k < 3; ++k) {
                 in_.Next();
                 int t = in_.IntValue();
                 if (t < 0 || t >= static_cast<int>(mappingU.size()))
                     continue;
-                face->u[k] = mappingU[t];
-                face->v[k] = mappingV[t];
+                pieces.SetFaceMapping(faceIndex[f], k, mappingU[t], mappingV[t]);
             }
         }
 
@@ -207,7 +206,7 @@ private:
             int texture = materials_.Get(in_.IntValue());
             for (int index : faceIndex)
                 if (index != -1)
-                    mesh->SetFaceTexture(index, texture);
+                    pieces.SetFaceTexture(index, texture);
         }
         return Search::Found;
     }
@@ -216,18 +215,24 @@ private:
     Renderer* renderer_;
     TokenStream in_;
     TextureTable materials_;
+    ModelReading* reading_;
     bool geomPending_ = false;  // a search stopped on the word that starts an object
     bool finished_ = false;     // the end of the text was reached
 };
 
 } // namespace
 
-void ReadASEBytes(World& world, const char* data, std::size_t size) { ReaderASE(world, data, size).Read(); }
+void ReadASEBytes(World& world, const char* data, std::size_t size, ModelReading* reading)
+{
+    ReaderASE(world, data, size, reading).Read();
+}
 
-void World::LoadASE(const char* fileName)
+void LoadASEFile(World& world, const char* fileName, ModelReading* reading)
 {
     std::vector<char> bytes;
     if (!platform::ReadRegularFile(fileName, &bytes))
         FatalError("Kel3D Error", ("Couldn't find ASE file : " + std::string(fileName)).c_str(), 23);
-    ReadASEBytes(*this, bytes.data(), bytes.size());
+    ReadASEBytes(world, bytes.data(), bytes.size(), reading);
 }
+
+void World::LoadASE(const char* fileName) { LoadASEFile(*this, fileName, nullptr); }

@@ -16,35 +16,47 @@ ModelFormat ModelFormatAnyCase(const char* fileName)
     return ModelFormatOf(extension.c_str());
 }
 
-bool LoadModelAnyCase(World& world, const char* fileName)
+bool LoadModelAnyCase(World& world, const char* fileName) { return LoadModelAnyCase(world, fileName, nullptr); }
+
+bool LoadModelAnyCase(World& world, const char* fileName, std::vector<MeshFileCounts>* counts)
 {
+    ModelReading reading;
+    ModelReading* asked = counts ? &reading : nullptr;
     switch (ModelFormatAnyCase(fileName)) {
-    case ModelFormat::ASC: world.LoadASC(fileName); return true;
-    case ModelFormat::ASE: world.LoadASE(fileName); return true;
-    case ModelFormat::ThreeDS: world.Load3DS(fileName); return true;
-    case ModelFormat::Unsupported: break;
+    case ModelFormat::ASC: LoadASCFile(world, fileName, asked); break;
+    case ModelFormat::ASE: LoadASEFile(world, fileName, asked); break;
+    case ModelFormat::ThreeDS: Load3DSFile(world, fileName, asked); break;
+    case ModelFormat::Unsupported: return false;
     }
-    return false;
+    if (counts)
+        *counts = std::move(reading.meshes);
+    return true;
 }
 
-ModelReadResult ReadModelAnyCase(World& world, const char* fileName)
+ModelReadResult ReadModelAnyCase(World& world, const char* fileName, MeshOverflow overflow, int* extraPieces)
 {
+    if (extraPieces)
+        *extraPieces = 0;
     const ModelFormat format = ModelFormatAnyCase(fileName);
     if (format == ModelFormat::Unsupported)
         return ModelReadResult::Unsupported;
     std::vector<char> bytes;
     if (!platform::ReadRegularFile(fileName, &bytes))
         return ModelReadResult::Missing;
+    ModelReading reading;
+    reading.overflow = overflow;
     const int turnedAway = world.meshesTurnedAway;
     switch (format) {
-    case ModelFormat::ASC: ReadASCBytes(world, bytes.data(), bytes.size()); break;
-    case ModelFormat::ASE: ReadASEBytes(world, bytes.data(), bytes.size()); break;
+    case ModelFormat::ASC: ReadASCBytes(world, bytes.data(), bytes.size(), &reading); break;
+    case ModelFormat::ASE: ReadASEBytes(world, bytes.data(), bytes.size(), &reading); break;
     case ModelFormat::ThreeDS:
-        if (Read3DSBytes(world, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()) ==
+        if (Read3DSBytes(world, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &reading) ==
             Read3DSResult::VersionNotSupported)
             return ModelReadResult::Refused;
         break;
     case ModelFormat::Unsupported: break;
     }
+    if (extraPieces)
+        *extraPieces = reading.extraPieces;
     return world.meshesTurnedAway != turnedAway ? ModelReadResult::WorldFull : ModelReadResult::Read;
 }

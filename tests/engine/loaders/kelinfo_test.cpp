@@ -8,10 +8,12 @@
 #include <limits>
 #include <random>
 
+#include "BigModels.h"
 #include "LoaderTestSupport.h"
 #include "apps/ModelSummary.h"
 #include "engine/world/World.h"
 #include "platform/window/MessageBox.h"
+#include "support/AscModels.h"
 #include "support/CommandRun.h"
 #include "support/NotAFile.h"
 
@@ -142,6 +144,40 @@ TEST_F(KelInfoFiles, AReaderFatalErrorEndsTheProgramWithItsCode)
     // A mesh version below 3 is the 3DS reader's fatal error, code -99.
     const std::string old = Write("OLD.3DS", File3DS(Object("Square", TriMesh(SquareMesh())), 2));
     EXPECT_EXIT(RunKelInfo(old.c_str()), ::testing::ExitedWithCode(-99 & 0xFF), "3DS Format version not supported");
+}
+
+// kelinfo reads as the engine's programs do, cutting a mesh the file fills
+// past its capacities; such a mesh also gives the vertex and face records the
+// file held for it, and says it was cut. The others keep their usual line.
+TEST_F(KelInfoFiles, ACutMeshSaysWhatTheFileHeldForIt)
+{
+    const BigTorus torus(160, 120, true);
+    const std::string kept = R"({"name": "Torus", "vertices": 10000, "faces": 10000, "mapped": 1, "bbox": [)";
+    const std::string held = R"(], "fileVertices": 19200, "fileFaces": 38400, "cut": true})";
+    const struct {
+        const char* name;
+        Bytes bytes;
+        std::string start, end;
+    } cases[] = {
+        {"torus.asc", torus.Asc("Torus") + BoxAsc("Box", 1, 2, 3), kept,
+         held + R"(, {"name": "Box", "vertices": 8, "faces": 12, "mapped": 0, )"
+                R"("bbox": [0.0, 0.0, 0.0, 1.0, 2.0, 3.0]}]})"},
+        {"torus.ase", torus.Ase("Torus"), kept, held + "]}"},
+        {"torus.3ds", torus.ThreeDS("Torus"), kept, held + "]}"},
+        // Cut by the reader's table of vertex numbers while the mesh had room.
+        {"table.3ds", PastTheTable3DS("Big"),
+         R"({"name": "Big", "vertices": 9600, "faces": 1, "mapped": 0, "bbox": [)",
+         R"(], "fileVertices": 10400, "fileFaces": 2, "cut": true}]})"},
+    };
+    for (const auto& c : cases) {
+        bool read = false;
+        const std::string line = RunKelInfo(Write(c.name, c.bytes).c_str(), &read);
+        EXPECT_TRUE(read) << c.name;
+        const std::string start = std::string(R"({"file": ")") + c.name + R"(", "status": "ok", "meshes": [)" + c.start;
+        EXPECT_EQ(line.substr(0, start.size()), start);
+        ASSERT_GE(line.size(), c.end.size());
+        EXPECT_EQ(line.substr(line.size() - c.end.size()), c.end);
+    }
 }
 
 TEST(KelInfo, NamesAreEscapedAsLatinOne)
