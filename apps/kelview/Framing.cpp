@@ -67,19 +67,38 @@ Box3 ShownMeshesBox(World& world)
 
 int FocalFor(int frameHeight) { return std::max(1, frameHeight * 512 / 480); }
 
+double FramedDistance(double radius, int frameWidth, int frameHeight, int focal)
+{
+    // A sphere holding the box is in view from every side once its radius
+    // fits the narrower half-angle of the frame.
+    const double halfSide = std::min(frameWidth, frameHeight) / 2.0;
+    const double halfAngle = std::atan2(halfSide, static_cast<double>(focal));
+    return MARGIN * radius / std::sin(halfAngle);
+}
+
 void FrameOrbit(const Box3& box, int frameWidth, int frameHeight, int focal, Orbit& orbit)
 {
     if (box.empty)
         return;
     for (int axis = 0; axis < 3; ++axis)
         orbit.centre[axis] = box.Middle(axis);
-    // A sphere holding the box is in view from every side once its radius
-    // fits the narrower half-angle of the frame.
-    const double halfSide = std::min(frameWidth, frameHeight) / 2.0;
-    const double halfAngle = std::atan2(halfSide, static_cast<double>(focal));
     orbit.radius = std::max(box.Radius(), 1e-9);
-    orbit.framedDistance = MARGIN * orbit.radius / std::sin(halfAngle);
+    orbit.framedDistance = FramedDistance(orbit.radius, frameWidth, frameHeight, focal);
     orbit.distance = orbit.framedDistance;
+}
+
+void TurnTo(Side side, Orbit& orbit)
+{
+    // At a yaw of 0 the camera stands on the -z side; a quarter turn takes it
+    // to +x, half a turn to +z. A pitch of a quarter turn looks straight down,
+    // with the front at the foot of the frame.
+    constexpr double degree = std::numbers::pi / 180.0;
+    switch (side) {
+    case Side::Front: orbit.yaw = 180.0 * degree; orbit.pitch = 0.0; break;
+    case Side::Right: orbit.yaw = 90.0 * degree; orbit.pitch = 0.0; break;
+    case Side::Top: orbit.yaw = 180.0 * degree; orbit.pitch = 90.0 * degree; break;
+    case Side::ThreeQuarter: orbit.yaw = 135.0 * degree; orbit.pitch = 30.0 * degree; break;
+    }
 }
 
 Matrix OrbitTurn(const Orbit& orbit)

@@ -40,14 +40,33 @@ Box3 ShownMeshesBox(World& world);
 // sees the same field of view as the engine's 512 on 480 lines.
 int FocalFor(int frameHeight);
 
+// The long focal length is this many times the normal one: an eighth of the
+// field of view, seen from eight times as far, where the near side of a model
+// is drawn hardly larger than its far side.
+constexpr int LONG_FOCAL_FACTOR = 8;
+
+// The distance at which a sphere of this radius is in view from every side
+// on a frame of width x height pixels seen with `focal`.
+double FramedDistance(double radius, int frameWidth, int frameHeight, int focal);
+
 // Centre and distance for the box on a frame of width x height pixels seen
 // with `focal`; the angles stay. An empty box keeps the orbit as it is.
 void FrameOrbit(const Box3& box, int frameWidth, int frameHeight, int focal, Orbit& orbit);
 
+// The sides the camera's keys show the model from. The viewer's axes are
+// those of the model's files: +y is up, and seen from the front +x goes to
+// the right and +z towards the viewer. The three-quarter view is from the
+// front and the right at once, from above.
+enum class Side { Front, Right, Top, ThreeQuarter };
+
+// The angles that show the side; the centre and the distance stay.
+void TurnTo(Side side, Orbit& orbit);
+
 // The camera's turn for the orbit: camera space is this matrix applied to a
 // world point less the camera's position. The engine's frame has y growing
 // downward; the camera is rolled half a turn, so that a model's +y is up on
-// the screen, as modelling programs show it, and +x to the right.
+// the screen, as modelling programs show it, and +x to the right seen from
+// the front (a yaw of half a turn: at 0 the camera stands on the -z side).
 Matrix OrbitTurn(const Orbit& orbit);
 
 // The camera's angles and position for the orbit (the camera turns by angles,

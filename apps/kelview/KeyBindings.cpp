@@ -15,6 +15,7 @@ constexpr ByCharacter BY_CHARACTER[] = {
     {'w', ViewerKey::Wireframe}, {'s', ViewerKey::Solid},   {'t', ViewerKey::Textured},
     {'l', ViewerKey::Lighting},  {'c', ViewerKey::Culling}, {'p', ViewerKey::Points},
     {'b', ViewerKey::Boxes},     {'n', ViewerKey::Normals}, {'\t', ViewerKey::NextMesh},
+    {'h', ViewerKey::Help},
 };
 
 struct ByPlace {
@@ -26,6 +27,22 @@ constexpr ByPlace BY_PLACE[] = {
     {platform::DIK_F1, ViewerKey::Console},
     {platform::DIK_GRAVE, ViewerKey::Console},
     {platform::DIK_F12, ViewerKey::Shot},
+    {platform::DIK_NEXT, ViewerKey::NextFile},
+    {platform::DIK_RIGHT, ViewerKey::NextFile},
+    {platform::DIK_PRIOR, ViewerKey::PreviousFile},
+    {platform::DIK_LEFT, ViewerKey::PreviousFile},
+    {platform::DIK_RETURN, ViewerKey::StartView},
+    {platform::DIK_NUMPADENTER, ViewerKey::StartView},
+    {platform::DIK_1, ViewerKey::FrontView},
+    {platform::DIK_NUMPAD1, ViewerKey::FrontView},
+    {platform::DIK_3, ViewerKey::RightView},
+    {platform::DIK_NUMPAD3, ViewerKey::RightView},
+    {platform::DIK_7, ViewerKey::TopView},
+    {platform::DIK_NUMPAD7, ViewerKey::TopView},
+    {platform::DIK_9, ViewerKey::ThreeQuarterView},
+    {platform::DIK_NUMPAD9, ViewerKey::ThreeQuarterView},
+    {platform::DIK_5, ViewerKey::Focal},
+    {platform::DIK_NUMPAD5, ViewerKey::Focal},
 };
 
 }  // namespace
@@ -61,8 +78,6 @@ void ApplyKey(ViewerKey key, ViewModes& modes, int meshCount)
     case ViewerKey::Boxes: modes.boxes = !modes.boxes; break;
     case ViewerKey::Normals: modes.normals = !modes.normals; break;
     case ViewerKey::NextMesh: modes.alone = modes.alone + 1 < meshCount ? modes.alone + 1 : -1; break;
-    case ViewerKey::None:
-    case ViewerKey::Console:
-    case ViewerKey::Shot: break;
+    default: break;  // the others move the camera or the view, not the modes
     }
 }

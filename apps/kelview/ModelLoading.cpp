@@ -10,36 +10,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// The working folder for as long as the object lives; a folder that cannot
-// be entered leaves the working folder as it was.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const fs::path& folder)
-    {
-        std::error_code error;
-        previous_ = fs::current_path(error);
-        if (error || folder.empty())
-            return;
-        fs::current_path(folder, error);
-        changed_ = !error;
-    }
-    ~WorkingFolder()
-    {
-        std::error_code error;
-        if (changed_)
-            fs::current_path(previous_, error);
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    fs::path previous_;
-    bool changed_ = false;
-};
-
-const char* ProblemOf(ModelReadResult result)
+const char* ReadProblem(ModelReadResult result)
 {
     switch (result) {
     case ModelReadResult::Missing: return "File not found : %s";
@@ -51,7 +22,29 @@ const char* ProblemOf(ModelReadResult result)
     return nullptr;
 }
 
-}  // namespace
+WorkingFolder::WorkingFolder(const fs::path& folder)
+{
+    std::error_code error;
+    previous_ = fs::current_path(error);
+    if (error || folder.empty())
+        return;
+    fs::current_path(folder, error);
+    changed_ = !error;
+}
+
+WorkingFolder::~WorkingFolder()
+{
+    std::error_code error;
+    if (changed_)
+        fs::current_path(previous_, error);
+}
+
+fs::path AbsoluteModelPath(const std::string& fileName)
+{
+    std::error_code error;
+    const fs::path absolute = fs::absolute(fileName, error);
+    return error ? fs::path(fileName) : absolute;
+}
 
 void ReportLoadProblem(World& world, const char* pattern, const std::string& fileName, bool toConsole)
 {
@@ -62,19 +55,20 @@ void ReportLoadProblem(World& world, const char* pattern, const std::string& fil
         world.console.ReportFailure(pattern, fileName.c_str());
 }
 
-int LoadModelFile(World& world, const std::string& fileName, bool toConsole)
+int LoadModelFile(World& world, const std::string& fileName, bool toConsole, int* extraPieces)
 {
-    std::error_code error;
-    const fs::path absolute = fs::absolute(fileName, error);
-    const fs::path path = error ? fs::path(fileName) : absolute;
+    const fs::path path = AbsoluteModelPath(fileName);
     const int before = world.GetMeshCount();
     ModelReadResult result;
+    int pieces = 0;
     {
         WorkingFolder beside(path.parent_path());
-        result = ReadModelAnyCase(world, path.c_str());
+        result = ReadModelAnyCase(world, path.c_str(), MeshOverflow::Continue, &pieces);
     }
+    if (extraPieces)
+        *extraPieces = pieces;
     const int added = world.GetMeshCount() - before;
-    if (const char* problem = ProblemOf(result))
+    if (const char* problem = ReadProblem(result))
         ReportLoadProblem(world, problem, fileName, toConsole);
     else if (added == 0)
         ReportLoadProblem(world, NO_MESH, fileName, toConsole);

@@ -20,7 +20,7 @@ void ScaleMesh(Mesh& mesh, double factor)
 
 }  // namespace
 
-void ModelScale::Update(World& world)
+int ModelScale::Update(World& world)
 {
     const int count = world.GetMeshCount();
     if (scaledMeshes > count)
@@ -34,13 +34,16 @@ void ModelScale::Update(World& world)
     for (int i = 0; i < count; ++i)
         all.Add(MeshBox(*world.GetMesh(i)));
     const double radius = all.Radius();
-    if (radius == 0.0 || !std::isfinite(radius) || (radius >= SMALLEST_RADIUS && radius < LARGEST_RADIUS))
-        return;
-    const int change = static_cast<int>(std::ceil(std::log10(SMALLEST_RADIUS) - std::log10(radius)));
+    const double range = std::pow(10.0, rangeShift);
+    const double smallest = SMALLEST_RADIUS * range, largest = LARGEST_RADIUS * range;
+    if (radius == 0.0 || !std::isfinite(radius) || (radius >= smallest && radius < largest))
+        return 0;
+    const int change = static_cast<int>(std::ceil(std::log10(smallest) - std::log10(radius)));
     const double factor = std::pow(10.0, change);
     if (!std::isfinite(factor) || factor == 0.0)
-        return;  // sizes near the ends of the doubles' range are drawn as they are
+        return 0;  // sizes near the ends of the doubles' range are drawn as they are
     for (int i = 0; i < count; ++i)
         ScaleMesh(*world.GetMesh(i), factor);
     exponent += change;
+    return change;
 }

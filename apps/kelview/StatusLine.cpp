@@ -1,5 +1,6 @@
 #include "apps/kelview/StatusLine.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -22,9 +23,9 @@ void FrameRate::FrameDone(Clock::time_point now)
     }
 }
 
-std::string StatusText(World& world, const ViewModes& modes, double framesPerSecond,
-                       const std::vector<std::string>& files, int scaleExponent)
+std::string StatusText(World& world, const ViewModes& modes, double framesPerSecond, const StatusFacts& facts)
 {
+    const std::vector<std::string>& files = facts.files;
     long vertices = 0, faces = 0;
     int shown = 0;
     for (int i = 0; i < world.GetMeshCount(); ++i) {
@@ -36,20 +37,29 @@ std::string StatusText(World& world, const ViewModes& modes, double framesPerSec
         faces += mesh->GetFaceCount();
     }
     char what[320];
-    if (modes.alone >= 0 && modes.alone < world.GetMeshCount())
+    // A model cut into pieces counts its own meshes; the pieces are told
+    // with its vertices, which they share out.
+    const bool alone = modes.alone >= 0 && modes.alone < world.GetMeshCount();
+    const int own = alone ? shown : std::max(shown - facts.extraPieces, 0);
+    if (alone)
         std::snprintf(what, sizeof what, "mesh %d of %d '%.255s'", modes.alone + 1, world.GetMeshCount(),
                       world.GetMesh(modes.alone)->GetName());
     else
-        std::snprintf(what, sizeof what, "%d mesh%s", shown, shown == 1 ? "" : "es");
+        std::snprintf(what, sizeof what, "%d mesh%s", own, own == 1 ? "" : "es");
+    std::string pieces;
+    if (!alone && facts.extraPieces > 0 && own < shown)
+        pieces = " in " + std::to_string(shown) + " pieces";
 
     std::string file = files.empty() ? "no file" : std::filesystem::path(files.front()).filename().string();
+    if (facts.folderPlace > 0)
+        file += " (" + std::to_string(facts.folderPlace) + " of " + std::to_string(facts.folderCount) + ")";
     if (files.size() > 1)
         file += " and " + std::to_string(files.size() - 1) + " more";
     char text[768];
-    std::snprintf(text, sizeof text, "%.0f fps  %s  %ld vertices  %ld faces  %s", framesPerSecond, what, vertices,
-                  faces, file.c_str());
+    std::snprintf(text, sizeof text, "%.0f fps  %s  %ld vertices%s  %ld faces  %s", framesPerSecond, what, vertices,
+                  pieces.c_str(), faces, file.c_str());
     std::string status = text;
-    if (scaleExponent != 0)
-        status += "  drawn at 1e" + std::to_string(scaleExponent) + " size";
+    if (facts.scaleExponent != 0)
+        status += "  drawn at 1e" + std::to_string(facts.scaleExponent) + " size";
     return status;
 }

@@ -23,7 +23,13 @@ private:
     double perSecond_ = 0.0;
 };
 
-// `files` are the model files loaded, in order; the scale is a power of ten
-// (ModelScale), shown when it is not 0.
-std::string StatusText(World& world, const ViewModes& modes, double framesPerSecond,
-                       const std::vector<std::string>& files, int scaleExponent);
+// What the status line says beside the world's meshes.
+struct StatusFacts {
+    std::vector<std::string> files;  // the model files loaded, in order
+    int scaleExponent = 0;           // a power of ten (ModelScale), shown when it is not 0
+    int extraPieces = 0;             // meshes beyond the files' own, where a mesh was too big for one
+    int folderPlace = 0;             // the first file's place among its folder's model files, from 1; 0: not told
+    int folderCount = 0;             // of so many
+};
+
+std::string StatusText(World& world, const ViewModes& modes, double framesPerSecond, const StatusFacts& facts);

@@ -4,18 +4,14 @@
 
 #include "platform/display/Picture.h"
 
-namespace {
-
-bool PictureReadable(const std::string& fileName)
+bool TexturePictureReadable(const std::string& name)
 {
-    platform::Picture* picture = platform::LoadPicture(fileName.c_str(), 1, 1);
+    platform::Picture* picture = platform::LoadPicture((name + ".bmp").c_str(), 1, 1);
     if (!picture)
         return false;
     platform::FreePicture(picture);
     return true;
 }
-
-}  // namespace
 
 bool TextureGuard::Admit(const char* name)
 {
@@ -27,7 +23,7 @@ bool TextureGuard::Admit(const char* name)
     if (textures_ >= MAX_TEXTURES)
         std::fprintf(stderr, "kelview: no room for texture %s: the renderer holds %d; its faces are drawn without it\n",
                      fileName.c_str(), MAX_TEXTURES);
-    else if (!PictureReadable(fileName))
+    else if (!TexturePictureReadable(name))
         std::fprintf(stderr, "kelview: texture %s cannot be read: its faces are drawn without it\n", fileName.c_str());
     else
         admit = true;

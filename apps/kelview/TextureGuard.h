@@ -6,6 +6,10 @@
 #include <map>
 #include <string>
 
+// Whether the picture of the texture name (the name followed by ".bmp", in
+// the working folder) can be read.
+bool TexturePictureReadable(const std::string& name);
+
 class TextureGuard {
 public:
     // The renderers hold 128 textures and end the program at the next one.

@@ -1,12 +1,15 @@
 #include "apps/kelview/Viewer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <numbers>
 #include <utility>
 
 #include "apps/kelview/FaceNormals.h"
+#include "apps/kelview/FolderBrowsing.h"
 #include "apps/kelview/FrameShot.h"
+#include "apps/kelview/HelpOverlay.h"
 #include "apps/kelview/KeyBindings.h"
 #include "apps/kelview/ModelLoading.h"
 #include "engine/world/Shading.h"
@@ -43,9 +46,15 @@ Viewer::Viewer(Renderer& backEnd, KelInput::KeyTable keys) : renderer_(backEnd)
     consoleCarrier_.SetFlags(0);
     world.AddAdditive(&consoleCarrier_);
     renderer_.overlay = [this](Renderer& drawing) { DrawOverlay(drawing); };
+    renderer_.finished = [this] {
+        if (showHelp)
+            DrawHelp(kelVideo.backBuffer, kelVideo.width, kelVideo.height);
+    };
 }
 
-Viewer::~Viewer()
+Viewer::~Viewer() { RemoveMeshes(); }
+
+void Viewer::RemoveMeshes()
 {
     for (int i = world.GetMeshCount() - 1; i >= 0; --i) {
         Mesh* mesh = world.GetMesh(i);
@@ -56,15 +65,20 @@ Viewer::~Viewer()
 
 void Viewer::Load(const std::string& fileName, bool toConsole)
 {
-    if (LoadModelFile(world, fileName, toConsole) > 0)
+    if (browsedFile_.empty())
+        browsedFile_ = fileName;
+    int pieces = 0;
+    if (LoadModelFile(world, fileName, toConsole, &pieces) > 0) {
         files.push_back(fileName);
+        extraPieces += pieces;
+    }
     MeshesChanged();
 }
 
 void Viewer::SetAngles(double yawDegrees, double pitchDegrees)
 {
-    orbit.yaw = yawDegrees * std::numbers::pi / 180.0;
-    orbit.pitch = pitchDegrees * std::numbers::pi / 180.0;
+    orbit.yaw = startYaw_ = yawDegrees * std::numbers::pi / 180.0;
+    orbit.pitch = startPitch_ = pitchDegrees * std::numbers::pi / 180.0;
 }
 
 void Viewer::MeshesChanged()
@@ -145,9 +159,77 @@ bool Viewer::Press(const platform::InputEvent& event)
         ApplyKey(key, modes, world.GetMeshCount());
         FrameShownMeshes();
         break;
+    case ViewerKey::Help: showHelp = !showHelp; break;
+    case ViewerKey::NextFile: Browse(1); break;
+    case ViewerKey::PreviousFile: Browse(-1); break;
+    case ViewerKey::StartView: BackToStart(); break;
+    case ViewerKey::FrontView: TurnTo(Side::Front, orbit); break;
+    case ViewerKey::RightView: TurnTo(Side::Right, orbit); break;
+    case ViewerKey::TopView: TurnTo(Side::Top, orbit); break;
+    case ViewerKey::ThreeQuarterView: TurnTo(Side::ThreeQuarter, orbit); break;
+    case ViewerKey::Focal: SetLongFocal(!longFocal); break;
     default: ApplyKey(key, modes, world.GetMeshCount()); break;
     }
     return true;
+}
+
+// Every file of the folder is tried at most once, the present one last: when
+// all the others are bad, the present one comes back.
+void Viewer::Browse(int step)
+{
+    if (browsedFile_.empty())
+        return;
+    const std::vector<std::string> folderFiles = ModelFilesBeside(browsedFile_);
+    if (folderFiles.empty()) {
+        std::fprintf(stderr, "kelview: no model file beside %s\n", browsedFile_.c_str());
+        return;
+    }
+    files.clear();
+    extraPieces = 0;
+    folderPlace_ = folderCount_ = 0;
+    for (int index : BrowseOrder(folderFiles, browsedFile_, step)) {
+        RemoveMeshes();
+        int pieces = 0;
+        if (LoadModelFile(world, folderFiles[index], false, &pieces) > 0) {
+            files.push_back(folderFiles[index]);
+            extraPieces = pieces;
+            browsedFile_ = folderFiles[index];
+            folderPlace_ = index + 1;
+            folderCount_ = static_cast<int>(folderFiles.size());
+            break;
+        }
+    }
+    // Another model, with a scale of its own, framed anew.
+    scale_ = ModelScale{};
+    scale_.rangeShift = longFocal ? -1 : 0;
+    meshesKnown_ = -1;
+    MeshesChanged();
+}
+
+void Viewer::SetLongFocal(bool on)
+{
+    longFocal = on;
+    const double zoom = orbit.distance / orbit.framedDistance;
+    camera.focal = FocalFor(kelVideo.height) * (on ? LONG_FOCAL_FACTOR : 1);
+    scale_.rangeShift = on ? -1 : 0;
+    // The meshes grow or shrink about the origin: the point the camera
+    // circles goes with them.
+    const double factor = std::pow(10.0, scale_.Update(world));
+    for (double& coordinate : orbit.centre)
+        coordinate *= factor;
+    orbit.radius *= factor;
+    // As far again as the focal length is long, so that the model keeps its
+    // size in the frame, and zoomed as it was.
+    orbit.framedDistance = FramedDistance(orbit.radius, kelVideo.width, kelVideo.height, camera.focal);
+    orbit.distance = zoom * orbit.framedDistance;
+}
+
+void Viewer::BackToStart()
+{
+    SetLongFocal(false);
+    orbit.yaw = startYaw_;
+    orbit.pitch = startPitch_;
+    FrameShownMeshes();
 }
 
 // While the console is open its own reads take the keys, into the input
@@ -189,8 +271,21 @@ void Viewer::DrawOverlay(Renderer& backEnd)
                 DrawFaceNormals(mesh, camera, NORMAL_LENGTH * orbit.radius, backEnd);
         }
     if (showStatus) {
-        const std::string status = StatusText(world, modes, rate_.PerSecond(), files, scale_.exponent);
+        const std::string status = StatusLine();
         backEnd.DrawText(STATUS_MARGIN, kelVideo.height - STATUS_MARGIN - STATUS_LINE_HEIGHT, status.c_str(),
                          STATUS_COLOUR);
     }
+}
+
+std::string Viewer::StatusLine()
+{
+    StatusFacts facts;
+    facts.files = files;
+    facts.scaleExponent = scale_.exponent;
+    facts.extraPieces = extraPieces;
+    if (!files.empty() && files.front() == browsedFile_) {
+        facts.folderPlace = folderPlace_;
+        facts.folderCount = folderCount_;
+    }
+    return StatusText(world, modes, rate_.PerSecond(), facts);
 }

@@ -28,6 +28,21 @@ bool ReadAngles(const std::string& text, double* yaw, double* pitch)
            ReadDouble(text.substr(comma + 1), pitch);
 }
 
+// "WxH", or one number N for N x 3N/4.
+bool ReadShotSize(const std::string& text, int* width, int* height)
+{
+    if (text.find('x') != std::string::npos)
+        return ReadWindowSize(text, width, height);
+    char* end = nullptr;
+    errno = 0;
+    const long side = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || side < SMALLEST_SHOT_SIDE || side > LARGEST_SIDE)
+        return false;
+    *width = static_cast<int>(side);
+    *height = static_cast<int>(side * 3 / 4);
+    return true;
+}
+
 }  // namespace
 
 std::string ViewerUsage()
@@ -35,9 +50,20 @@ std::string ViewerUsage()
     const std::string renderer = "[--renderer " + BackEndNames() + "]";
     return "usage: kelview [--window WxH] [--keys layout|azerty] " + renderer +
            " FILE...\n"
-           "       kelview --shot OUT.png [--size WxH] [--angle YAW,PITCH] " +
-           renderer + " FILE...\n"
-           "       kelview --version\n";
+           "       kelview --shot OUT.png [--size WxH|N] [--angle YAW,PITCH] " +
+           renderer +
+           " FILE...\n"
+           "       kelview --list FILE...\n"
+           "       kelview --version\n"
+           "--size N: N x 3N/4 pixels, N from " + std::to_string(SMALLEST_SHOT_SIDE) + " to " +
+           std::to_string(LARGEST_SIDE) +
+           " (WxH: each side from " + std::to_string(SMALLEST_SIDE) + ").\n"
+           "--list: a line for each file on standard output, nothing drawn; exit 1 when a file could not be read:\n"
+           "  FILE: meshes=M vertices=V faces=F textures-found=T textures-missing=U scale=1eK\n"
+           "  FILE: error: REASON\n"
+           "  (the counts as kelinfo gives them; the textures NAME.bmp the meshes name, looked for beside\n"
+           "  FILE; the power of ten the viewer draws the model at)\n"
+           "In the viewer, H lists the keys.\n";
 }
 
 ViewerOptions ParseViewerOptions(int argc, const char* const* argv, std::string* problem)
@@ -51,6 +77,10 @@ ViewerOptions ParseViewerOptions(int argc, const char* const* argv, std::string*
     };
     for (int i = 1; i < argc && problem->empty(); ++i) {
         const std::string arg = argv[i];
+        if (arg == "--list") {
+            options.list = true;
+            continue;
+        }
         const bool hasValue = i + 1 < argc;
         const std::string value = hasValue ? argv[i + 1] : "";
         if (arg.rfind("--", 0) != 0) {
@@ -68,8 +98,11 @@ ViewerOptions ParseViewerOptions(int argc, const char* const* argv, std::string*
                 fail("--window wants WxH, each side from 160 to 8192");
         } else if (arg == "--size") {
             sized = true;
-            if (!ReadWindowSize(value, &options.width, &options.height))
-                fail("--size wants WxH, each side from 160 to 8192");
+            if (!ReadShotSize(value, &options.width, &options.height))
+                fail(value.find('x') != std::string::npos
+                         ? "--size wants WxH, each side from 160 to 8192"
+                         : "--size wants WxH or N, N from " + std::to_string(SMALLEST_SHOT_SIDE) + " to " +
+                               std::to_string(LARGEST_SIDE));
         } else if (arg == "--keys") {
             if (value == "azerty")
                 options.keys = KelInput::KeyTable::Azerty;
@@ -91,7 +124,13 @@ ViewerOptions ParseViewerOptions(int argc, const char* const* argv, std::string*
     }
     if (!problem->empty())
         return options;
-    if (options.shot.empty() && (sized || angled))
+    const bool viewingOptions = options.windowed || options.keys != KelInput::KeyTable::DesktopLayout ||
+                                !options.renderer.empty() || !options.shot.empty() || sized || angled;
+    if (options.list && viewingOptions)
+        fail("--list takes model files alone");
+    else if (options.list && options.files.empty())
+        fail("--list wants a model file");
+    else if (options.shot.empty() && (sized || angled))
         fail("--size and --angle go with --shot");
     else if (!options.shot.empty() && options.windowed)
         fail("--shot draws without a window: --size, not --window");

@@ -5,6 +5,8 @@ void ViewerRenderer::EndFrame()
     if (overlay)
         overlay(backEnd_);
     backEnd_.EndFrame();
+    if (finished)
+        finished();
 }
 
 int ViewerRenderer::LoadTexture(const char* name)

@@ -1,8 +1,10 @@
 #pragma once
 // The renderer the viewer's world binds: every operation goes to the chosen
 // back-end, with two additions of the viewer's. Textures whose picture cannot
-// be read are not loaded (TextureGuard), and the viewer's own drawing (face
-// normals, the status line) goes into each frame just before it ends.
+// be read are not loaded (TextureGuard), and the viewer's own drawing goes
+// into each frame: face normals and the status line just before it ends, the
+// list of keys once the back-end has put the finished picture into the video
+// object's back buffer.
 #include <functional>
 
 #include "apps/kelview/TextureGuard.h"
@@ -14,6 +16,8 @@ public:
 
     // Called with the back-end at the end of each frame, before EndFrame.
     std::function<void(Renderer&)> overlay;
+    // Called after the back-end's EndFrame, with the frame in the back buffer.
+    std::function<void()> finished;
 
     void Init() override { backEnd_.Init(); }
     void BeginFrame() override { backEnd_.BeginFrame(); }

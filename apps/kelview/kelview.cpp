@@ -1,6 +1,7 @@
 // kelview: the model files on the command line in one world, turned with the
 // mouse, drawn in the modes of its keys, with the engine's console; or, with
-// --shot, one frame of them written as a PNG picture without a window.
+// --shot, one frame of them written as a PNG picture without a window; or,
+// with --list, a line about each of them, nothing drawn.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,6 +9,7 @@
 #include "apps/common/BackEnds.h"
 #include "apps/common/ProgramVersion.h"
 #include "apps/kelview/FrameShot.h"
+#include "apps/kelview/ModelListing.h"
 #include "apps/kelview/Viewer.h"
 #include "apps/kelview/ViewerOptions.h"
 #include "platform/window/MessageBox.h"
@@ -52,6 +54,13 @@ int main(int argc, char** argv)
     if (!problem.empty()) {
         std::fprintf(stderr, "kelview: %s\n%s", problem.c_str(), ViewerUsage().c_str());
         return 2;
+    }
+    // A listing reads the files without video, as kelinfo does, and tells
+    // about a file of no reader's kind on its line like any other it cannot read.
+    if (options.list) {
+        platform::SetMessageBoxesEnabled(false);
+        kelVideo.Init(1, nullptr);
+        return ListModels(options.files, stdout);
     }
     const std::string unsupported = FirstUnsupportedFile(options);
     if (!unsupported.empty()) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/display/PngFile.h"
@@ -22,6 +24,20 @@ inline CommandOutcome RunKelview(const std::string& arguments, const std::string
     return RunCommand("cd '" + folder + "' && exec env LSAN_OPTIONS=print_suppressions=0 " +
                       "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + KELVIEW_PROGRAM + "' " + arguments +
                       " 2>&1");
+}
+
+// kelview's standard output alone, with no display to be had; what it wrote
+// on standard error goes into *errors.
+inline CommandOutcome RunKelviewApart(const std::string& arguments, const std::string& folder, std::string* errors)
+{
+    const std::string errorFile = folder + "/kelview-errors.txt";
+    const CommandOutcome run = RunCommand("cd '" + folder + "' && exec env -u DISPLAY -u SDL_VIDEODRIVER " +
+                                          "LSAN_OPTIONS=print_suppressions=0 '" + KELVIEW_PROGRAM + "' " + arguments +
+                                          " 2>'" + errorFile + "'");
+    std::ifstream in(errorFile, std::ios::binary);
+    errors->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::filesystem::remove(errorFile);
+    return run;
 }
 
 // The picture at `path` is the reference <name>.png of this folder, pixel

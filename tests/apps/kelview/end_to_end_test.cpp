@@ -2,7 +2,8 @@
 // the mouse, W and F12 give a saved picture of the wireframe, turned; the
 // console opened with its key takes a typed getfromfile of a second model,
 // and the frame then holds both. On models the test writes, and on the real
-// model files beside the project where they are (the second layer).
+// model files beside the project where they are (the second layer). H shows
+// the list of keys over the model on every back-end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -204,6 +205,61 @@ TEST(ViewerWindow, AWindowOfTheSizeAsked)
         waitpid(program, nullptr, 0);
     }
 }
+
+// H on each back-end, in the frame F12 saves: the list of keys over the
+// model, the model darkened under it, nothing else changed.
+class ViewerHelp : public testing::TestWithParam<const char*> {
+protected:
+    void TearDown() override
+    {
+        if (program > 0) {
+            kill(program, SIGKILL);
+            waitpid(program, nullptr, 0);
+        }
+    }
+
+    // F12, and the picture it saved as wall-<number>.png.
+    platform::RgbImage SaveFrame(int number)
+    {
+        const std::string path = folder / ("wall-" + std::to_string(number) + ".png");
+        EXPECT_TRUE(x.Xdotool("key F12"));
+        platform::RgbImage saved;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!platform::ReadPng(path, &saved) && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(saved.width, 640) << path;
+        return saved;
+    }
+
+    XServer x{SCREEN_W, SCREEN_H};
+    ScratchFolder folder{"help_end_to_end"};
+    pid_t program = 0;
+};
+
+TEST_P(ViewerHelp, HShowsTheKeysReadablyOverTheModel)
+{
+    ASSERT_TRUE(x.Running()) << "no X server";
+    WriteText(folder / "wall.asc", BoxAsc("Wall", 400, 300, 20, -200, -150, -10));
+    program = x.Run(KELVIEW_PROGRAM, {"--renderer", GetParam(), "wall.asc"}, folder.Path().string());
+    ASSERT_GT(program, 0);
+    auto modelShown = [](const platform::RgbImage& s) { return DrawnPart(s).pixels > 5000; };
+    const platform::RgbImage first = x.WaitForScreen(modelShown, 60);
+    ASSERT_GT(DrawnPart(first).pixels, 5000) << "the model never showed";
+    ASSERT_TRUE(x.Xdotool("search --sync --name '^kelview$' windowfocus --sync"));
+
+    ASSERT_TRUE(x.Xdotool("key 1"));  // the wall from the front, under most of the list
+    const platform::RgbImage without = SaveFrame(1);
+    ASSERT_TRUE(x.Xdotool("key h"));
+    const platform::RgbImage with = SaveFrame(2);
+    KeepPicture("kelview", std::string("help_") + GetParam(), with);
+    ExpectReadableHelp(LookAtHelp(with, without, STATUS_TOP));
+
+    ASSERT_TRUE(x.Xdotool("key Escape"));
+    EXPECT_EQ(WaitForExit(program, 20), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, ViewerHelp, testing::Values("software", "direct3d", "glide"),
+                         [](const auto& info) { return std::string(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Models, ViewerEndToEnd, testing::ValuesIn(ModelSets()),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -75,6 +75,51 @@ TEST(KeyBindings, KeysFollowTheTableNotThePlace)
     }
 }
 
+// The keys that go through the folder and move the camera go by their place,
+// whatever the key types: on a French desktop the top row's digits type
+// other characters without Shift, and the arrows type nothing. H goes by
+// its letter, as the other letters do.
+TEST(KeyBindings, FolderAndCameraKeysGoByTheirPlace)
+{
+    const struct {
+        InputEvent press;
+        ViewerKey key;
+    } cases[] = {
+        {Press(DIK_NEXT), ViewerKey::NextFile},
+        {Press(DIK_RIGHT), ViewerKey::NextFile},
+        {Press(DIK_PRIOR), ViewerKey::PreviousFile},
+        {Press(DIK_LEFT), ViewerKey::PreviousFile},
+        {Press(DIK_RETURN, '\n'), ViewerKey::StartView},
+        {Press(DIK_NUMPADENTER, '\n'), ViewerKey::StartView},
+        {Press(DIK_1, '1'), ViewerKey::FrontView},
+        {Press(DIK_1, 0), ViewerKey::FrontView},  // '&' on a French desktop
+        {Press(DIK_NUMPAD1, '1'), ViewerKey::FrontView},
+        {Press(DIK_3, 0), ViewerKey::RightView},
+        {Press(DIK_NUMPAD3, '3'), ViewerKey::RightView},
+        {Press(DIK_7, 0), ViewerKey::TopView},
+        {Press(DIK_NUMPAD7, '7'), ViewerKey::TopView},
+        {Press(DIK_9, 0), ViewerKey::ThreeQuarterView},
+        {Press(DIK_NUMPAD9, '9'), ViewerKey::ThreeQuarterView},
+        {Press(DIK_5, 0), ViewerKey::Focal},
+        {Press(DIK_NUMPAD5, '5'), ViewerKey::Focal},
+        {Press(DIK_2, '2'), ViewerKey::None},
+        {Press(DIK_NUMPAD4, '4'), ViewerKey::None},
+        {{DIK_NEXT, 0, 0, 0, 0}, ViewerKey::None},  // a release
+    };
+    for (KelInput::KeyTable table : {KelInput::KeyTable::DesktopLayout, KelInput::KeyTable::Azerty})
+        for (const auto& c : cases)
+            EXPECT_EQ(KeyMeaning(c.press, table), c.key) << "scan code " << c.press.offset;
+    EXPECT_EQ(KeyMeaning(Press(DIK_H, 'h'), KelInput::KeyTable::DesktopLayout), ViewerKey::Help);
+    EXPECT_EQ(KeyMeaning(Press(DIK_H, 'h'), KelInput::KeyTable::Azerty), ViewerKey::Help);
+    EXPECT_EQ(KeyMeaning(Press(DIK_J, 'h'), KelInput::KeyTable::DesktopLayout), ViewerKey::Help)
+        << "wherever the layout puts the h";
+    // None of them changes how the meshes are drawn.
+    const ViewModes modes = After({Press(DIK_H, 'h'), Press(DIK_NEXT), Press(DIK_5), Press(DIK_RETURN, '\n')},
+                                  KelInput::KeyTable::DesktopLayout);
+    EXPECT_EQ(MeshFlags(modes, true), MESH_TEXTURED | LIT);
+    EXPECT_EQ(modes.alone, -1);
+}
+
 TEST(KeyBindings, ToggleKeysAndTabWalkThroughTheMeshes)
 {
     const InputEvent b = Press(DIK_B, 'b'), n = Press(DIK_N, 'n'), tab = Press(DIK_TAB, '\t');

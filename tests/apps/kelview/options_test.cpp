@@ -44,6 +44,31 @@ TEST(ViewerOptions, ViewingAndShotLinesSetWhatTheyName)
     EXPECT_EQ(bare.height, 480);
 }
 
+// --size N, as thumbnailers give the size: a 4:3 frame whose longer side is
+// N; and --list, which takes nothing but files.
+TEST(ViewerOptions, OneNumberSizesAFourByThreeShotAndListTakesFiles)
+{
+    const struct {
+        const char* size;
+        int width, height;
+    } sizes[] = {{"128", 128, 96}, {"256", 256, 192}, {"130", 130, 97}, {"32", 32, 24}, {"8192", 8192, 6144}};
+    for (const auto& s : sizes) {
+        std::string problem;
+        const ViewerOptions shot = Parse({"--shot", "t.png", "--size", s.size, "m.3ds"}, &problem);
+        EXPECT_EQ(problem, "") << s.size;
+        EXPECT_EQ(shot.width, s.width) << s.size;
+        EXPECT_EQ(shot.height, s.height) << s.size;
+    }
+
+    std::string problem;
+    const ViewerOptions list = Parse({"--list", "a.3ds", "b.ASE", "notes.txt"}, &problem);
+    EXPECT_EQ(problem, "");
+    EXPECT_TRUE(list.list);
+    EXPECT_EQ(list.files, (std::vector<std::string>{"a.3ds", "b.ASE", "notes.txt"}));
+    EXPECT_TRUE(Parse({"a.3ds", "--list"}, &problem).list) << "anywhere on the line";
+    EXPECT_FALSE(Parse({"a.3ds"}, &problem).list);
+}
+
 TEST(ViewerOptions, WrongLinesSayWhatIsWrong)
 {
     const struct {
@@ -62,6 +87,15 @@ TEST(ViewerOptions, WrongLinesSayWhatIsWrong)
         {{"--shot", "o.png", "--window", "320x200", "m.3ds"}, "--shot draws without a window: --size, not --window"},
         {{"--shot", "o.png"}, "--shot wants a model file"},
         {{"--fast", "m.3ds"}, "unknown option --fast"},
+        {{"--shot", "o.png", "--size", "31", "m.3ds"}, "--size wants WxH or N, N from 32 to 8192"},
+        {{"--shot", "o.png", "--size", "8193", "m.3ds"}, "--size wants WxH or N, N from 32 to 8192"},
+        {{"--shot", "o.png", "--size", "256mm", "m.3ds"}, "--size wants WxH or N, N from 32 to 8192"},
+        {{"--shot", "o.png", "--size", "-256", "m.3ds"}, "--size wants WxH or N, N from 32 to 8192"},
+        {{"--size", "256", "m.3ds"}, "--size and --angle go with --shot"},
+        {{"--list"}, "--list wants a model file"},
+        {{"--list", "--shot", "o.png", "m.3ds"}, "--list takes model files alone"},
+        {{"--list", "--renderer", "software", "m.3ds"}, "--list takes model files alone"},
+        {{"--window", "800x600", "--list", "m.3ds"}, "--list takes model files alone"},
     };
     for (const auto& c : cases) {
         std::string problem;

@@ -7,6 +7,7 @@
 
 #include "ProgramRun.h"
 #include "ViewerTestSupport.h"
+#include "support/CommandRun.h"
 #include "support/FrameDifference.h"
 
 namespace {
@@ -53,6 +54,36 @@ TEST_F(Shot, SizeAndAngleShapeThePicture)
     // side, the pyramid is half as deep as its base is wide.
     EXPECT_NEAR(fromFront.right - fromFront.left, fromFront.bottom - fromFront.top, 4);
     EXPECT_LT(fromSide.right - fromSide.left, 0.7 * (fromSide.bottom - fromSide.top));
+}
+
+// As a desktop's thumbnailer runs it: one number for the longer side of a
+// 4:3 picture, no display, and a home folder it cannot write into (one that
+// nothing may be written into: the tests may run as root, whom permissions
+// do not stop).
+TEST_F(Shot, AThumbnailersLineGivesAFourByThreePictureWithoutDisplayOrHome)
+{
+    fs::create_directory(folder / "home");
+    fs::permissions(folder / "home", fs::perms::owner_read | fs::perms::owner_exec);
+    const CommandOutcome run =
+        RunCommand("cd '" + folder.Path().string() + "' && exec env -u DISPLAY -u XDG_CACHE_HOME -u XDG_CONFIG_HOME " +
+                   "-u XDG_DATA_HOME -u SDL_VIDEODRIVER HOME='" + folder / "home" +
+                   "' LSAN_OPTIONS=print_suppressions=0 '" + KELVIEW_PROGRAM +
+                   "' --shot thumb.png --size 256 pyramid.asc 2>&1");
+    fs::permissions(folder / "home", fs::perms::owner_all);
+    ASSERT_EQ(run.code, 0) << run.output;
+    EXPECT_TRUE(fs::is_empty(folder / "home")) << "nothing written into the home folder";
+    const platform::RgbImage thumb = Picture("thumb.png");
+    EXPECT_EQ(thumb.width, 256);
+    EXPECT_EQ(thumb.height, 192);
+    const Drawn drawn = DrawnPart(thumb);
+    EXPECT_GT(drawn.pixels, 256 * 192 / 10);
+    ExpectInsideAboutTheMiddle(drawn, 256, 192, 20);
+
+    ASSERT_EQ(RunKelview("--shot small.png --size 128 --renderer software BOX.ASC", folder.Path()).code, 0);
+    const platform::RgbImage small = Picture("small.png");
+    EXPECT_EQ(small.width, 128);
+    EXPECT_EQ(small.height, 96);
+    ExpectInsideAboutTheMiddle(DrawnPart(small), 128, 96, 12);
 }
 
 TEST_F(Shot, TheDefaultRenderersShotIsAPictureOfTheModel)

@@ -133,6 +133,43 @@ TEST_F(RunningViewer, AFileThatFillsTheWorldIsShownInPartAndToldAbout)
     EXPECT_EQ(viewer->world.GetMeshCount(), 50);
 }
 
+// A mesh bigger than the engine's meshes hold is read whole, into further
+// meshes; the status line counts the file's one mesh and says in how many
+// pieces its vertices are.
+TEST_F(RunningViewer, AModelBiggerThanAMeshIsShownWholeInPieces)
+{
+    WriteText(folder / "sheet.asc", GridAsc("Sheet", 100));  // 10 201 vertices, 20 000 faces
+    viewer->SetAngles(180, 0);
+    viewer->Load(folder / "sheet.asc", false);
+    const int pieces = viewer->world.GetMeshCount();
+    ASSERT_GE(pieces, 2);
+    EXPECT_EQ(viewer->extraPieces, pieces - 1);
+    EXPECT_STREQ(viewer->world.GetMesh(1)->GetName(), "Sheet 2");
+    long vertices = 0, faces = 0;
+    for (int i = 0; i < pieces; ++i) {
+        vertices += viewer->world.GetMesh(i)->GetVertexCount();
+        faces += viewer->world.GetMesh(i)->GetFaceCount();
+    }
+    EXPECT_EQ(faces, 20000);
+    const std::string expected = "1 mesh  " + std::to_string(vertices) + " vertices in " + std::to_string(pieces) +
+                                 " pieces  20000 faces  sheet.asc";
+    EXPECT_NE(viewer->StatusLine().find(expected), std::string::npos) << viewer->StatusLine();
+
+    // Whole: seen from the front the square sheet is as tall as it is wide
+    // (cut at a mesh's faces, it would be half as tall).
+    viewer->DrawFrame();
+    const Drawn drawn = DrawnPart(LastFrame());
+    EXPECT_GT(drawn.right - drawn.left, 200);
+    EXPECT_NEAR(drawn.bottom - drawn.top, drawn.right - drawn.left, 8);
+
+    // Tab shows a piece alone, by its own name.
+    Stroke(SDL_SCANCODE_TAB);
+    Stroke(SDL_SCANCODE_TAB);
+    viewer->Step();
+    EXPECT_NE(viewer->StatusLine().find("mesh 2 of " + std::to_string(pieces) + " 'Sheet 2'"), std::string::npos)
+        << viewer->StatusLine();
+}
+
 TEST_F(RunningViewer, TheConsoleOnItsKeyTakesAGetFromFileAndTheNextFrameShowsBoth)
 {
     WriteText(folder / "first.asc", BoxAsc("First", 60, 60, 60, -400, 0, 0));
