@@ -18,7 +18,7 @@ PACKAGES := cmake g++ make pkg-config clang libclang-rt-14-dev \
 	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libopenmpt-dev libpng-dev \
 	libgl-dev libgl1-mesa-dri libglx-mesa0 \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev ffmpeg doxygen \
-	xvfb xauth xdotool x11-utils xfonts-base
+	xvfb xauth xdotool x11-utils xfonts-base shared-mime-info libglib2.0-bin
 
 # Run a command under a virtual X server when there is no display.
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"

@@ -57,3 +57,17 @@ install(FILES ${KEL_GENERATED_INCLUDE_DIR}/kel3d/Version.h DESTINATION ${CMAKE_I
 # folder does not hold it.
 install(TARGETS quorin kelview kelcapture kelinfo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${KEL_DATA_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quorin)
+
+# Thumbnails of model files in the desktop's file manager: the model files'
+# kinds for shared-mime-info, and the entry that has kelview draw one. An
+# install for use (no DESTDIR) brings the desktop's kinds database up to date;
+# a staged one leaves that to the package that carries it.
+install(FILES ${PROJECT_SOURCE_DIR}/apps/thumbnailer/kel3d-models.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${PROJECT_SOURCE_DIR}/apps/thumbnailer/kelview.thumbnailer DESTINATION ${CMAKE_INSTALL_DATADIR}/thumbnailers)
+find_program(KEL_UPDATE_MIME_DATABASE update-mime-database)
+if(KEL_UPDATE_MIME_DATABASE)
+  install(CODE "
+    if(\"\$ENV{DESTDIR}\" STREQUAL \"\")
+      execute_process(COMMAND ${KEL_UPDATE_MIME_DATABASE} \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/mime\")
+    endif()")
+endif()

@@ -224,3 +224,73 @@ TEST_F(InstalledEngine, TheTutorialsProgramBuildsAsWrittenAndShowsTheStation)
         return corner.b > corner.r && model > 3000 && colours.size() > 50;
     });
 }
+
+// A file manager's thumbnailer run: the installed entry's command line, its
+// %i, %o and %s filled in, with no display and a home that cannot be written.
+TEST_F(InstalledEngine, TheThumbnailerDrawsAModelAsAFileManagerRunsIt)
+{
+    const std::string entry = ReadText(Installed("share/thumbnailers/kelview.thumbnailer"));
+    const std::size_t exec = entry.find("\nExec=");
+    ASSERT_NE(exec, std::string::npos) << entry;
+    std::istringstream words(entry.substr(exec + 6, entry.find('\n', exec + 1) - exec - 6));
+
+    // The station and its pictures in a folder whose name has a space.
+    const std::string models = work.Path().string() + "/My models";
+    fs::create_directories(models);
+    for (const char* file : {"mir.3ds", "mirhull.bmp", "mirpanel.bmp", "mirfoil.bmp"})
+        fs::copy_file(Installed("share/quorin/") + file, models + "/" + file);
+    const std::string home = work.Path().string() + "/home";
+    ASSERT_TRUE(WriteBytes(home, std::string("not a folder")));
+    const std::string thumbnail = work.Path().string() + "/thumbnail.png";
+
+    std::string command = "env -i HOME='" + home + "' PATH='" + Installed("bin") + ":/usr/bin:/bin'";
+    for (std::string word; words >> word;) {
+        if (word == "%i")
+            word = models + "/mir.3ds";
+        else if (word == "%o")
+            word = thumbnail;
+        else if (word == "%s")
+            word = "128";
+        command += " '" + word + "'";
+    }
+    const CommandOutcome run = RunCommand(command + " 2>&1");
+    ASSERT_EQ(run.code, 0) << command << "\n" << run.output;
+
+    platform::RgbImage picture;
+    ASSERT_TRUE(platform::ReadPng(thumbnail, &picture));
+    EXPECT_EQ(picture.width, 128);
+    EXPECT_EQ(picture.height, 96);
+    std::set<int> colours;
+    for (std::size_t at = 0; at + 2 < picture.rgb.size(); at += 3)
+        colours.insert((picture.rgb[at] << 16) | (picture.rgb[at + 1] << 8) | picture.rgb[at + 2]);
+    EXPECT_GT(colours.size(), 20u) << "a thumbnail of one colour";
+    KeepPicture("install", "thumbnail", picture);
+}
+
+// The desktop tells the three kinds of model by their names and first bytes,
+// and a PGP key that ends in .asc stays a PGP key.
+TEST_F(InstalledEngine, TheDesktopKnowsTheModelFilesKinds)
+{
+    const std::string mime = Installed("share/mime");
+    ASSERT_EQ(RunCommand("update-mime-database '" + mime + "' 2>&1").code, 0);
+    const std::string files = work.Path().string() + "/files";
+    fs::create_directories(files);
+    fs::copy_file(Installed("share/quorin/mir.3ds"), files + "/station.3ds");
+    fs::copy_file(Installed("share/quorin/nuage.ase"), files + "/clouds.ase");
+    ASSERT_TRUE(WriteBytes(files + "/box.asc", std::string("Named object: \"Box\"\nTri-mesh, Vertices: 0     Faces: 0\n")));
+    ASSERT_TRUE(WriteBytes(files + "/key.asc", std::string("-----BEGIN PGP PUBLIC KEY BLOCK-----\n\nmQINBF\n")));
+    const struct {
+        const char* file;
+        const char* kind;
+    } cases[] = {{"station.3ds", "image/x-3ds"},
+                 {"clouds.ase", "model/x-ase"},
+                 {"box.asc", "model/x-asc"},
+                 {"key.asc", "application/pgp-keys"}};
+    for (const auto& c : cases) {
+        const CommandOutcome kind =
+            RunCommand("XDG_DATA_DIRS='" + Installed("share") + ":/usr/share' gio info -a standard::content-type '" +
+                       files + "/" + c.file + "' 2>&1");
+        EXPECT_NE(kind.output.find(std::string("standard::content-type: ") + c.kind + "\n"), std::string::npos)
+            << c.file << ":\n" << kind.output;
+    }
+}
