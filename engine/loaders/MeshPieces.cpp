@@ -1,8 +1,8 @@
 #include "engine/loaders/MeshPieces.h"
 
-#include <cstdint>
-#include <cstring>
+#include <string>
 
+#include "engine/math/PositionHash.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Mesh.h"
 #include "engine/world/World.h"
@@ -49,20 +49,10 @@ void GiveReadMeshToWorld(World& world, const ReadMesh& made, ModelReading* readi
     }
 }
 
-// The mixing of Mesh's own position index: any other would do as well.
+// The same mixing as Mesh's own position index.
 std::size_t MeshPieces::PositionHash::operator()(const PositionKey& key) const
 {
-    auto bits = [](double value) {
-        std::uint64_t word;
-        std::memcpy(&word, &value, sizeof word);
-        return word;
-    };
-    auto mix = [](std::uint64_t h) {
-        h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
-        h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
-        return h ^ (h >> 31);
-    };
-    return static_cast<std::size_t>(mix(mix(mix(bits(key.x)) ^ bits(key.y)) ^ bits(key.z)));
+    return HashPosition(key.x, key.y, key.z);
 }
 
 MeshPieces::MeshPieces(Mesh* first, MeshOverflow overflow) : first_(first), overflow_(overflow) {}

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/math/PositionHash.h"
 #include "engine/render/ColourFormat.h"
 #include "engine/render/Renderer.h"
 
@@ -58,20 +59,7 @@ struct Mesh::PositionIndex {
         return true;
     }
 
-    static std::size_t Hash(const Key& key)
-    {
-        auto bits = [](double value) {
-            std::uint64_t word;
-            std::memcpy(&word, &value, sizeof word);
-            return word;
-        };
-        auto mix = [](std::uint64_t h) {
-            h = (h ^ (h >> 30)) * 0xBF58476D1CE4E5B9ull;
-            h = (h ^ (h >> 27)) * 0x94D049BB133111EBull;
-            return h ^ (h >> 31);
-        };
-        return static_cast<std::size_t>(mix(mix(mix(bits(key.x)) ^ bits(key.y)) ^ bits(key.z)));
-    }
+    static std::size_t Hash(const Key& key) { return HashPosition(key.x, key.y, key.z); }
 
     // The slot holding the key, or the empty slot where it would go.
     Slot& Find(const Key& key)

@@ -40,6 +40,19 @@ std::vector<Models> ModelSets()
 
 void PrintTo(const Models& models, std::ostream* out) { *out << models.name; }
 
+// F12 to the viewer on `x`, and the picture it saved at `path`, read once it
+// is whole: the program writes it in one go, but a read may come halfway.
+platform::RgbImage PressF12(const XServer& x, const std::string& path)
+{
+    EXPECT_TRUE(x.Xdotool("key F12"));
+    platform::RgbImage saved;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!platform::ReadPng(path, &saved) && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(saved.width, 640) << path;
+    return saved;
+}
+
 class ViewerEndToEnd : public testing::TestWithParam<Models> {
 protected:
     void SetUp() override
@@ -69,19 +82,7 @@ protected:
     }
 
     // F12, and the picture it saved beside the first model.
-    platform::RgbImage SaveFrame(int number)
-    {
-        const std::string path = folder / ("first-" + std::to_string(number) + ".png");
-        EXPECT_TRUE(x.Xdotool("key F12"));
-        platform::RgbImage saved;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        // Read once it is whole: the program writes it in one go, but a
-        // read may come halfway.
-        while (!platform::ReadPng(path, &saved) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_EQ(saved.width, 640) << path;
-        return saved;
-    }
+    platform::RgbImage SaveFrame(int number) { return PressF12(x, folder / ("first-" + std::to_string(number) + ".png")); }
 
     // The keys of the text, on a US keyboard, on the console's first ten
     // lines, on this screen.
@@ -219,17 +220,7 @@ protected:
     }
 
     // F12, and the picture it saved as wall-<number>.png.
-    platform::RgbImage SaveFrame(int number)
-    {
-        const std::string path = folder / ("wall-" + std::to_string(number) + ".png");
-        EXPECT_TRUE(x.Xdotool("key F12"));
-        platform::RgbImage saved;
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!platform::ReadPng(path, &saved) && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        EXPECT_EQ(saved.width, 640) << path;
-        return saved;
-    }
+    platform::RgbImage SaveFrame(int number) { return PressF12(x, folder / ("wall-" + std::to_string(number) + ".png")); }
 
     XServer x{SCREEN_W, SCREEN_H};
     ScratchFolder folder{"help_end_to_end"};
