@@ -43,25 +43,37 @@ void EmptyWorld(World& world)
 
 } // namespace
 
-void Fuzz3DS(const std::uint8_t* data, std::size_t size)
+// Each input is read both ways a program may ask: cut at a mesh's capacity,
+// and continued into further meshes.
+template <class Read>
+void ReadBothWays(Read read)
 {
     World& world = FuzzWorld();
-    Read3DSBytes(world, data, size);
-    EmptyWorld(world);
+    for (MeshOverflow overflow : {MeshOverflow::Cut, MeshOverflow::Continue}) {
+        ModelReading reading;
+        reading.overflow = overflow;
+        read(world, &reading);
+        EmptyWorld(world);
+    }
+}
+
+void Fuzz3DS(const std::uint8_t* data, std::size_t size)
+{
+    ReadBothWays([&](World& world, ModelReading* reading) { Read3DSBytes(world, data, size, reading); });
 }
 
 void FuzzASE(const std::uint8_t* data, std::size_t size)
 {
-    World& world = FuzzWorld();
-    ReadASEBytes(world, reinterpret_cast<const char*>(data), size);
-    EmptyWorld(world);
+    ReadBothWays([&](World& world, ModelReading* reading) {
+        ReadASEBytes(world, reinterpret_cast<const char*>(data), size, reading);
+    });
 }
 
 void FuzzASC(const std::uint8_t* data, std::size_t size)
 {
-    World& world = FuzzWorld();
-    ReadASCBytes(world, reinterpret_cast<const char*>(data), size);
-    EmptyWorld(world);
+    ReadBothWays([&](World& world, ModelReading* reading) {
+        ReadASCBytes(world, reinterpret_cast<const char*>(data), size, reading);
+    });
 }
 
 void FuzzBmp8(const std::uint8_t* data, std::size_t size)
