@@ -59,8 +59,15 @@ data: build
 run: data
 	cd $(BUILD_DIR)/data && ../demo/quorin
 
+# Under the sanitizers a test that fails is run once more: LeakSanitizer's own
+# thread that stops the process for its check at exit now and then crashes
+# ("Tracer caught signal 11"), a fault of the checker that a second run does
+# not meet. A real finding fails both runs.
+ifeq ($(SANITIZE),1)
+CTEST_RETRY := --repeat until-pass:2
+endif
 test: build
-	cd $(BUILD_DIR) && $(TEST_DISPLAY) ctest -j $(JOBS) --output-on-failure --timeout 300
+	cd $(BUILD_DIR) && $(TEST_DISPLAY) ctest -j $(JOBS) --output-on-failure --timeout 300 $(CTEST_RETRY)
 
 # The engine for other programs: libraries, headers, the CMake package and
 # kel3d.pc, the four programs and the show's data, under PREFIX; DESTDIR

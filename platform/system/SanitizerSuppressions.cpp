@@ -3,7 +3,9 @@
 // Mesa's software rasteriser, which loses one small block of its own in a
 // headless (EGL) process that has shown frames from a 16-bit texture (its
 // stack holds no frame of ours).
-// The leak checker asks the program for this list at start.
+// The leak checker asks the program for this list at start, and for its
+// options: the list's use is not reported at exit, where it would only add
+// lines to what the program says on standard error.
 #if defined(__SANITIZE_ADDRESS__)
 #define KEL_HAS_ASAN 1
 #elif defined(__has_feature)
@@ -15,6 +17,8 @@
 #ifdef KEL_HAS_ASAN
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:swrast_dri.so\n"; }
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 namespace platform::detail {
 // Referenced from the window code, so that the linker keeps this file.

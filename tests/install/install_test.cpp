@@ -148,8 +148,7 @@ TEST_F(InstalledEngine, HoldsTheLibrariesHeadersPackageProgramsAndData)
         EXPECT_TRUE(fs::exists(Installed(file))) << file;
     // Nothing of the build or the sources beside the headers.
     for (const auto& entry : fs::recursive_directory_iterator(Installed("include")))
-        if (entry.is_regular_file())
-            EXPECT_EQ(entry.path().extension(), ".h") << entry.path();
+        EXPECT_TRUE(!entry.is_regular_file() || entry.path().extension() == ".h") << entry.path();
 
     for (const char* program : {"quorin", "kelview", "kelcapture", "kelinfo"}) {
         const CommandOutcome version = RunCommand(Installed("bin/") + program + " --version");
