@@ -3,26 +3,23 @@
 #include <cerrno>
 #include <cstdlib>
 
-namespace {
-
-bool ReadSide(const std::string& text, int* value)
+bool ReadSide(const std::string& text, int smallest, int* value)
 {
     char* end = nullptr;
     errno = 0;
     const long number = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || number < SMALLEST_SIDE || number > LARGEST_SIDE)
+    if (errno != 0 || end == text.c_str() || *end != '\0' || number < smallest || number > LARGEST_SIDE)
         return false;
     *value = static_cast<int>(number);
     return true;
 }
 
-}  // namespace
-
 bool ReadWindowSize(const std::string& text, int* width, int* height)
 {
     const std::size_t x = text.find('x');
     int w = 0, h = 0;
-    if (x == std::string::npos || !ReadSide(text.substr(0, x), &w) || !ReadSide(text.substr(x + 1), &h))
+    if (x == std::string::npos || !ReadSide(text.substr(0, x), SMALLEST_SIDE, &w) ||
+        !ReadSide(text.substr(x + 1), SMALLEST_SIDE, &h))
         return false;
     *width = w;
     *height = h;

@@ -9,3 +9,7 @@ constexpr int LARGEST_SIDE = 8192;
 
 // False, leaving both alone, for anything else.
 bool ReadWindowSize(const std::string& text, int* width, int* height);
+
+// One side: a whole number from `smallest` to LARGEST_SIDE; false, leaving
+// `value` alone, for anything else.
+bool ReadSide(const std::string& text, int smallest, int* value);

@@ -25,7 +25,8 @@ void FrameRate::FrameDone(Clock::time_point now)
 
 std::string StatusText(World& world, const ViewModes& modes, double framesPerSecond, const StatusFacts& facts)
 {
-    const std::vector<std::string>& files = facts.files;
+    static const std::vector<std::string> none;
+    const std::vector<std::string>& files = facts.files ? *facts.files : none;
     long vertices = 0, faces = 0;
     int shown = 0;
     for (int i = 0; i < world.GetMeshCount(); ++i) {

@@ -25,7 +25,7 @@ private:
 
 // What the status line says beside the world's meshes.
 struct StatusFacts {
-    std::vector<std::string> files;  // the model files loaded, in order
+    const std::vector<std::string>* files = nullptr;  // the model files loaded, in order; null: none
     int scaleExponent = 0;           // a power of ten (ModelScale), shown when it is not 0
     int extraPieces = 0;             // meshes beyond the files' own, where a mesh was too big for one
     int folderPlace = 0;             // the first file's place among its folder's model files, from 1; 0: not told

@@ -280,7 +280,7 @@ void Viewer::DrawOverlay(Renderer& backEnd)
 std::string Viewer::StatusLine()
 {
     StatusFacts facts;
-    facts.files = files;
+    facts.files = &files;
     facts.scaleExponent = scale_.exponent;
     facts.extraPieces = extraPieces;
     if (!files.empty() && files.front() == browsedFile_) {

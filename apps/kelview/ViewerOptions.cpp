@@ -33,13 +33,11 @@ bool ReadShotSize(const std::string& text, int* width, int* height)
 {
     if (text.find('x') != std::string::npos)
         return ReadWindowSize(text, width, height);
-    char* end = nullptr;
-    errno = 0;
-    const long side = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || end == text.c_str() || *end != '\0' || side < SMALLEST_SHOT_SIDE || side > LARGEST_SIDE)
+    int side = 0;
+    if (!ReadSide(text, SMALLEST_SHOT_SIDE, &side))
         return false;
-    *width = static_cast<int>(side);
-    *height = static_cast<int>(side * 3 / 4);
+    *width = side;
+    *height = side * 3 / 4;
     return true;
 }
 
