@@ -13,6 +13,11 @@ namespace {
 // How long a thread watches for a change before it sleeps.
 constexpr auto WATCH_TIME = std::chrono::microseconds(500);
 
+// Set once other threads want the cores: watching then takes a core from
+// them (on two cores, a driver's rasteriser waited for a thread that only
+// watched, a quarter of the frame).
+std::atomic<bool> sleepAtOnce{false};
+
 void Pause()
 {
 #if defined(__x86_64__) || defined(__i386__)
@@ -24,9 +29,10 @@ void Pause()
 void AwaitChange(const std::atomic<unsigned>& value, unsigned old)
 {
     const auto start = std::chrono::steady_clock::now();
+    const bool watch = !sleepAtOnce.load(std::memory_order_relaxed);
     for (int look = 1; value.load(std::memory_order_acquire) == old; ++look) {
         Pause();
-        if (look % 64 == 0 && std::chrono::steady_clock::now() - start > WATCH_TIME) {
+        if (!watch || (look % 64 == 0 && std::chrono::steady_clock::now() - start > WATCH_TIME)) {
             while (value.load(std::memory_order_acquire) == old)
                 value.wait(old, std::memory_order_acquire);
             return;
@@ -59,6 +65,8 @@ bool HelperThread::Useful()
     static const bool twoAtOnce = std::thread::hardware_concurrency() >= 2;
     return twoAtOnce;
 }
+
+void HelperThread::SleepWhileWaiting() { sleepAtOnce.store(true, std::memory_order_relaxed); }
 
 void HelperThread::RunPiece(const void* piece, PieceCall call)
 {

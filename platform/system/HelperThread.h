@@ -6,7 +6,10 @@
 /// time, and the call returns when both are done.
 /// Between pieces the helper keeps watching for the next one for a short while
 /// before it sleeps: the pieces of one frame come close together, and waking a
-/// sleeping thread costs about as much as a small mesh takes to draw.
+/// sleeping thread costs about as much as a small mesh takes to draw. That
+/// pays only while the two threads have a core each: once other threads of the
+/// process want the cores between pieces (a driver rasterising on the
+/// processor), waiting threads sleep at once (SleepWhileWaiting).
 /// One thread at a time gives it work, and a piece gives it none.
 #include <atomic>
 #include <thread>
@@ -26,6 +29,12 @@ public:
     /// True when the machine runs two threads at once: with one processor the
     /// parts would only take turns.
     static bool Useful();
+
+    /// From now on, for the rest of the process, a thread waiting for a piece
+    /// or for the helper to finish one sleeps at once instead of watching for
+    /// a while: other threads of the process want the cores that watching
+    /// would take. Applies to every helper.
+    static void SleepWhileWaiting();
 
     /// work(1) on the helper while work(0) runs here; returns when both have.
     /// The work is called where it lies, never copied: a piece of a frame

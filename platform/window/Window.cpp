@@ -1,6 +1,9 @@
 #include "platform/window/Window.h"
 
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -45,6 +48,21 @@ bool VideoUp()
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
+// A driver that rasterises on the processor allocates the vertex stage's
+// output at every draw and frees it after; a batch of a few thousand vertices
+// takes more than a megabyte. The C library hands blocks that large back to
+// the system when they are freed (and grows its threshold only after seeing
+// such a block come and go), so every draw paid a page fault for each 4 KB it
+// wrote: a fifth of the frame. Blocks up to 64 MB now come from the heap and
+// stay there when freed.
+void KeepDriverBlocks()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
+}
+
 bool OpenGlContext(Window* window)
 {
     window->glContext = SDL_GL_CreateContext(window->sdlWindow);
@@ -57,6 +75,8 @@ bool OpenGlContext(Window* window)
     }
     // Presentation waits for the vertical retrace where the desktop has one.
     SDL_GL_SetSwapInterval(1);
+    if (GlRasterisesOnProcessor())
+        KeepDriverBlocks();
     return true;
 }
 
