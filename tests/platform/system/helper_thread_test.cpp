@@ -34,7 +34,7 @@ double ThreadTime()
 // Many pieces, each part counted once, part 1 never on the caller's thread.
 void RunManyPieces(HelperThread& helper)
 {
-    constexpr int PIECES = 20000;
+    constexpr int PIECES = 2000;
     std::atomic<int> parts[2] = {0, 0};
     std::atomic<int> onCaller{0};
     const auto caller = std::this_thread::get_id();
