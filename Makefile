@@ -27,7 +27,7 @@ HEADLESS := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,$(XVFB))
 # user has: nothing opens on the user's screen, and no box waits for them.
 TEST_DISPLAY := env -u WAYLAND_DISPLAY $(XVFB)
 
-.PHONY: all deps build data run test install docs bench bench-peer soak fuzz tsan clean
+.PHONY: all deps build data run test install docs bench bench-peer soak fuzz tsan web serve-web clean
 
 all: build
 
@@ -76,6 +76,24 @@ PREFIX ?= /usr/local
 install: data
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
+# The show in a web browser: build-web/quorin.html with its .js, .wasm and
+# .data (the show's data made by the desktop build). The libraries it needs are
+# built once from Debian's sources into a cache of their own (web/deps).
+WEB_BUILD_DIR ?= build-web
+WEB_PORT ?= 8000
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+web: data
+	@command -v emcmake >/dev/null || { [ "$$(id -u)" = 0 ] && apt-get install -y -qq --no-install-recommends emscripten >/dev/null; } \
+	  || { echo "The browser build needs Emscripten: sudo apt-get install -y emscripten"; exit 1; }
+	deps=$$(web/deps/build-deps.sh | tail -n 1) && \
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DKEL_WEB_DEPS="$$deps" -DKEL_WEB_DATA="$(abspath $(BUILD_DIR))/data" >/dev/null
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) --target quorin -j $(JOBS)
+
+serve-web: web
+	@echo "The show: http://127.0.0.1:$(WEB_PORT)/quorin.html (Ctrl-C stops the server)"
+	python3 -m http.server --bind 127.0.0.1 $(WEB_PORT) --directory $(WEB_BUILD_DIR)
+
 # The reference of the public headers, in build/docs/html.
 docs: deps $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) --target docs
@@ -120,4 +138,4 @@ tsan: deps
 	cd build-tsan/tests/engine/render/glide && $(TSAN_ENV) ./test_glide_renderer --gtest_filter='*ManyFaces*'
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz build-tsan
+	rm -rf build build-sanitize build-bench build-fuzz build-tsan build-web

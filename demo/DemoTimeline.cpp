@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "demo/ShowFiles.h"
 #include "demo/ShowModels.h"

@@ -1,6 +1,14 @@
 #include "demo/PlayerHost.h"
 
+#include "platform/system/Sleep.h"
 #include "tools/Globals.h"
+
+namespace {
+
+// How often a held frame's window looks for messages.
+constexpr double HOLD_PUMP_SECONDS = 0.02;
+
+}  // namespace
 
 void ToolkitScreen::ShowFrame() { kelVideo.Flip(); }
 
@@ -24,14 +32,25 @@ bool PlayerHost::DrawsNextStep()
                      clock_.SecondsSinceStart());
         std::fflush(statsOut_);
     }
+    holding_ = holdScene_ != 0 && beginningScene_ == holdScene_;
     beginningScene_ = 0;
-    return drawn;
+    return drawn || holding_;
 }
 
 bool PlayerHost::FrameDrawn()
 {
     screen_.ShowFrame();
     clock_.FrameShown();
+    if (holding_) {
+        if (statsOut_) {
+            std::fprintf(statsOut_, "scene %d held at step %ld\n", holdScene_, beginningStep_);
+            std::fflush(statsOut_);
+        }
+        // Nothing more is drawn; the window still answers, Escape included.
+        while (screen_.Pump())
+            platform::SleepSeconds(HOLD_PUMP_SECONDS);
+        return false;
+    }
     return screen_.Pump();
 }
 

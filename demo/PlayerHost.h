@@ -36,6 +36,10 @@ public:
     {
     }
 
+    // The first frame of `scene` stays on the screen, the show stopped, until
+    // the screen's pump ends it; 0 for none.
+    void HoldScene(int scene) { holdScene_ = scene; }
+
     void MusicStarted() override { clock_.Start(); }
     // Said as the scene's first step is taken.
     void SceneBegins(int scene, long step) override;
@@ -49,6 +53,8 @@ private:
     std::FILE* statsOut_;
     int beginningScene_ = 0;  // a scene whose first step comes next; 0 for none
     long beginningStep_ = 0;
+    int holdScene_ = 0;
+    bool holding_ = false;  // the frame being drawn is the one to hold
 };
 
 // The run's figures, as --stats gives them at the end.

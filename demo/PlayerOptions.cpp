@@ -7,7 +7,7 @@ std::string PlayerUsage()
 {
     return "usage: quorin [--window WxH] [--renderer " + BackEndNames() +
            "] [--scale fit|integer|stretch] [--pace clock|display] [--stats]\n"
-           "             [--data DIR] [--version]\n"
+           "             [--data DIR] [--hold-scene S] [--version]\n"
            "  --window WxH   a window of that size instead of the full screen\n"
            "  --renderer R   the back-end that draws the show (direct3d, the demo's own, by default)\n"
            "  --scale S      the 640 x 480 frame on the screen: as large as fits keeping its shape (fit,\n"
@@ -18,6 +18,8 @@ std::string PlayerUsage()
            "                 frames drawn and not drawn, and the frame times\n"
            "  --data DIR     the show's data folder (default: the working folder when it holds the show,\n"
            "                 else the show installed with the program)\n"
+           "  --hold-scene S the show stops at the first frame of scene S (1 to 10) and keeps it on the\n"
+           "                 screen until Escape, for a look or a picture\n"
            "  --version      the program's version\n"
            "  Alt+Enter or F11 switches between window and full screen; Escape ends the show.\n";
 }
@@ -37,7 +39,8 @@ PlayerOptions ParsePlayerOptions(int argc, const char* const* argv, std::string*
             continue;
         }
         const bool takesValue =
-            arg == "--window" || arg == "--renderer" || arg == "--scale" || arg == "--pace" || arg == "--data";
+            arg == "--window" || arg == "--renderer" || arg == "--scale" || arg == "--pace" || arg == "--data" ||
+                                arg == "--hold-scene";
         if (!takesValue) {
             *problem = "unknown option " + arg;
             break;
@@ -53,6 +56,12 @@ PlayerOptions ParsePlayerOptions(int argc, const char* const* argv, std::string*
                 *problem = "--window wants WxH, each side from 160 to 8192";
         } else if (arg == "--data") {
             options.data = value;
+        } else if (arg == "--hold-scene") {
+            const bool digits = !value.empty() && value.size() <= 2 &&
+                                value.find_first_not_of("0123456789") == std::string::npos;
+            options.holdScene = digits ? std::stoi(value) : 0;
+            if (options.holdScene < 1 || options.holdScene > 10)
+                *problem = "--hold-scene wants a scene from 1 to 10";
         } else if (arg == "--renderer") {
             options.renderer = value;
             if (!FindBackEnd(value))

@@ -17,6 +17,7 @@ struct PlayerOptions {
     ShowPace pace = ShowPace::Clock;
     bool stats = false;     // scene starts and frame figures on standard error
     std::string data;       // the show's data folder; empty for the working one (or the installed one)
+    int holdScene = 0;      // a scene whose first frame stays on the screen until Escape; 0 for none
     bool help = false;
 };
 

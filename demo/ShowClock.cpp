@@ -2,19 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
+
+#include "platform/system/Sleep.h"
 
 double SteadyTime::Seconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void SteadyTime::SleepUntil(double seconds)
-{
-    const double wait = seconds - Seconds();
-    if (wait > 0.0)
-        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-}
+void SteadyTime::SleepUntil(double seconds) { platform::SleepSeconds(seconds - Seconds()); }
 
 void ShowClock::Start()
 {

@@ -77,5 +77,6 @@ int main(int argc, char** argv)
     }
     ToolkitScreen screen;
     PlayerHost host(clock, screen, options.stats ? stderr : nullptr);
+    host.HoldScene(options.holdScene);
     return DemoTimeline(renderer, host);
 }

@@ -36,7 +36,7 @@ struct Terminated {
 
 // Words that from_chars reads as strtol / strtod would; the others (a sign
 // '+', hexadecimal, out of range) go through the C conversions themselves.
-bool PlainNumber(std::string_view word)
+[[maybe_unused]] bool PlainNumber(std::string_view word)
 {
     std::size_t i = !word.empty() && word[0] == '-' ? 1 : 0;
     if (i < word.size() && word[i] == '+')
@@ -161,11 +161,16 @@ double TokenStream::RealValue(std::size_t from) const
             return word[0] == '-' ? -value : value;
         }
     }
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    // Where the library reads doubles itself (not every one does: the
+    // browser build's does not), that is faster than strtod and no locale
+    // can change it.
     if (PlainNumber(word)) {
         double value;
         auto result = std::from_chars(word.data(), word.data() + word.size(), value);
         if (result.ec == std::errc())
             return value;
     }
+#endif
     return std::strtod(Terminated(word).text, nullptr);
 }

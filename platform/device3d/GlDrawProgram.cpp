@@ -17,14 +17,14 @@ layout(location = 1) in vec4 diffuse;    // bytes B, G, R, A
 layout(location = 2) in vec4 specular;
 layout(location = 3) in vec2 texCoord;
 uniform vec2 targetSize;
-noperspective out vec4 colour;
+NOPERSPECTIVE out vec4 colour;
 #if SPECULAR
-noperspective out vec3 highlight;
+NOPERSPECTIVE out vec3 highlight;
 #endif
 #if TEXTURED && PERSPECTIVE
 smooth out vec2 uv;
 #elif TEXTURED
-noperspective out vec2 uv;
+NOPERSPECTIVE out vec2 uv;
 #endif
 void main() {
     gl_Position = ScreenToClip(position.xy, position.z, position.w, targetSize);
@@ -38,14 +38,14 @@ void main() {
 })";
 
 const char* FRAGMENT_SHADER = R"(
-noperspective in vec4 colour;
+NOPERSPECTIVE in vec4 colour;
 #if SPECULAR
-noperspective in vec3 highlight;
+NOPERSPECTIVE in vec3 highlight;
 #endif
 #if TEXTURED && PERSPECTIVE
 smooth in vec2 uv;
 #elif TEXTURED
-noperspective in vec2 uv;
+NOPERSPECTIVE in vec2 uv;
 #endif
 uniform sampler2D picture;
 out vec4 result;
@@ -63,7 +63,7 @@ void main() {
 
 std::string Source(int variant, const char* prelude, const char* body)
 {
-    return std::string("#version 330 core\n#define TEXTURED ") + ((variant & 1) ? "1" : "0") +
+    return std::string(gl::GLSL_PRELUDE) + "#define TEXTURED " + ((variant & 1) ? "1" : "0") +
            "\n#define PERSPECTIVE " + ((variant & 2) ? "1" : "0") + "\n#define SPECULAR " +
            ((variant & 4) ? "1" : "0") + "\n" + prelude + body;
 }

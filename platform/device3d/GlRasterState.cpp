@@ -25,8 +25,14 @@ void DrawStreamedIndexed(unsigned vertexArray, VertexStream* vertexStream, Verte
     // The vertex array keeps its index buffer: bound while it is.
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexStream->buffer);
     const auto indexOffset = static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t);
+#if KEL_GL_ES
+    // No base vertex here: the stream puts every batch at the buffer's front.
+    (void)firstVertex;
+    gl::DrawElements(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, reinterpret_cast<const void*>(indexOffset));
+#else
     gl::DrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                                reinterpret_cast<const void*>(indexOffset), firstVertex);
+#endif
     RestoreContextDefaults();
 }
 
@@ -39,7 +45,9 @@ void RestoreContextDefaults()
     gl::Disable(GL_BLEND);
     gl::Disable(GL_DEPTH_TEST);
     gl::Disable(GL_CULL_FACE);
+#if !KEL_GL_ES
     gl::Disable(GL_DEPTH_CLAMP);
+#endif
     gl::DepthMask(GL_TRUE);
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
 }

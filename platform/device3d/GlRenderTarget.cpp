@@ -77,7 +77,11 @@ bool ClearTarget(RenderTarget* t, int rectCount, const Rect3D* rects, std::uint3
         mask |= GL_DEPTH_BUFFER_BIT | (HasStencil(*t) ? GL_STENCIL_BUFFER_BIT : 0);
     gl::ClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f,
                    ((colour >> 24) & 0xFF) / 255.0f);
+#if KEL_GL_ES
+    gl::ClearDepthf(depth);
+#else
     gl::ClearDepth(depth);
+#endif
     gl::DepthMask(GL_TRUE);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl::Enable(GL_SCISSOR_TEST);

@@ -17,6 +17,14 @@ int StreamVertices(VertexStream* stream, const void* vertices, std::size_t strid
         gl::GenBuffers(1, &stream->buffer);
     gl::BindBuffer(GL_ARRAY_BUFFER, stream->buffer);
     const std::size_t bytes = stride * count;
+#if KEL_GL_ES
+    // Without a base vertex for indexed draws every batch starts at the front,
+    // in storage of its own (the browser copies it across in any case).
+    (void)FIRST_CAPACITY;
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_STREAM_DRAW);
+    stream->capacity = stream->used = bytes;
+    return 0;
+#endif
     // Draws address vertices by index: the batch starts on a whole vertex.
     std::size_t at = (stream->used + stride - 1) / stride * stride;
     if (at + bytes > stream->capacity) {

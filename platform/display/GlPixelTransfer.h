@@ -18,7 +18,21 @@ struct PixelTransfer {
     ///@{
     GLenum format = 0, type = 0;
     ///@}
+    int greenBits = 0;  ///< 5 or 6: the layout, 5:5:5 or 5:6:5
 };
+
+/// glTexImage2D (`make`, into storage of `internalFormat`) or glTexSubImage2D
+/// of the whole bound texture from `width` x `height` 16-bit pixels, rows
+/// tight, in the transfer's layout. OpenGL ES takes 8-bit channels alone:
+/// there the pixels are widened first, as desktop GL widens them, into RGBA8
+/// storage whatever `internalFormat` says.
+void SendPixels16(const PixelTransfer& transfer, GLint internalFormat, int width, int height, const void* pixels,
+                  bool make);
+
+/// glReadPixels of the bound read framebuffer into 16-bit pixels of the
+/// transfer's layout, rows tight; on OpenGL ES read as RGBA8 and narrowed as
+/// desktop GL narrows them.
+void ReadPixels16(const PixelTransfer& transfer, int width, int height, void* pixels);
 /// The transfer of 16-bit pixels with these masks: 5:6:5 (masks 0xF800, 0x07E0,
 /// 0x001F) and 5:5:5 (0x7C00, 0x03E0, 0x001F), whose top bit travels as alpha;
 /// 0, 0 for any other.

@@ -1,5 +1,7 @@
 #include "platform/display/GlSurface.h"
 
+#include <string>
+
 #include "platform/display/GlPixelTransfer.h"
 #include "platform/display/SurfaceImpl.h"
 #include "platform/window/GlContext.h"
@@ -30,6 +32,11 @@ bool EnsureGpuObjects(Surface* s)
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+#if KEL_GL_ES
+    // WebGL has no swizzles: the alpha is whatever drawing left, which no
+    // blend of the 3-D device reads.
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+#else
     // A 16-bit surface is opaque, whatever its unused bit or the alpha that
     // drawing left in the texture.
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
@@ -37,6 +44,7 @@ bool EnsureGpuObjects(Surface* s)
     // it is given keeps it in the order in which a frame is read out for a
     // desktop, which then is a plain copy.
     gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, s->width, s->height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+#endif
     gl::GenFramebuffers(1, &b.framebuffer);
     gl::BindFramebuffer(GL_FRAMEBUFFER, b.framebuffer);
     gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.texture, 0);
@@ -52,10 +60,7 @@ bool EnsureGpuObjects(Surface* s)
 void Upload(Surface* s)
 {
     gl::BindTexture(GL_TEXTURE_2D, s->buffer.texture);
-    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 2);
-    const gl3d::PixelTransfer transfer = TransferOf(s->format);
-    gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, s->width, s->height, transfer.format, transfer.type,
-                      s->buffer.pixels.get());
+    gl3d::SendPixels16(TransferOf(s->format), GL_RGBA8, s->width, s->height, s->buffer.pixels.get(), false);
 }
 
 // Twin made and holding the surface's newest pixels.
@@ -86,19 +91,19 @@ bool PresenterReady()
         return presenter.program != 0;
     presenter.tried = true;
     // A quad over the viewport; texture row 0 is the frame's top row.
-    const char* vertexSource = R"(#version 330 core
+    const std::string vertexSource = std::string(gl::GLSL_PRELUDE) + R"(
         out vec2 uv;
         void main() {
             vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) * 2.0 - 1.0;
             uv = vec2(corner.x * 0.5 + 0.5, 0.5 - corner.y * 0.5);
             gl_Position = vec4(corner, 0.0, 1.0);
         })";
-    const char* fragmentSource = R"(#version 330 core
+    const std::string fragmentSource = std::string(gl::GLSL_PRELUDE) + R"(
         in vec2 uv;
         out vec4 colour;
         uniform sampler2D frame;
         void main() { colour = vec4(texture(frame, uv).rgb, 1.0); })";
-    const unsigned program = gl::BuildProgram(vertexSource, fragmentSource);
+    const unsigned program = gl::BuildProgram(vertexSource.c_str(), fragmentSource.c_str());
     if (!program)
         return false;
     presenter.program = program;
@@ -124,17 +129,10 @@ unsigned UploadMemoryFrame(Surface* primary)
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
     gl::BindTexture(GL_TEXTURE_2D, frame);
-    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 2);
-    if (!made) {
-        // Stored in the layout it arrives in, so that the driver copies it. A
-        // surface keeps its size and layout, so the storage is made once.
-        const GLint internal = transfer.type == GL_UNSIGNED_SHORT_5_6_5 ? GL_RGB565 : GL_RGB5_A1;
-        gl::TexImage2D(GL_TEXTURE_2D, 0, internal, primary->width, primary->height, 0, transfer.format,
-                       transfer.type, primary->buffer.pixels.get());
-    } else {
-        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, primary->width, primary->height, transfer.format, transfer.type,
-                          primary->buffer.pixels.get());
-    }
+    // Stored in the layout it arrives in, so that the driver copies it. A
+    // surface keeps its size and layout, so the storage is made once.
+    const GLint internal = transfer.greenBits == 6 ? GL_RGB565 : GL_RGB5_A1;
+    gl3d::SendPixels16(transfer, internal, primary->width, primary->height, primary->buffer.pixels.get(), !made);
     return frame;
 }
 
@@ -177,9 +175,7 @@ void ReadBackIfNeeded(Surface* s)
     if (!MakeGlContextCurrent())
         return;
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, s->buffer.framebuffer);
-    gl::PixelStorei(GL_PACK_ALIGNMENT, 2);
-    const gl3d::PixelTransfer transfer = TransferOf(s->format);
-    gl::ReadPixels(0, 0, s->width, s->height, transfer.format, transfer.type, s->buffer.pixels.get());
+    gl3d::ReadPixels16(TransferOf(s->format), s->width, s->height, s->buffer.pixels.get());
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // 5:5:5 comes back with the texture's alpha in its unused top bit, which
     // no channel mask covers: cleared, so that equal colours are equal pixels.
@@ -194,6 +190,11 @@ void ReadBackIfNeeded(Surface* s)
 
 bool ReadGpuFrame(Surface* s, void* pixels, int pitch)
 {
+#if KEL_GL_ES
+    // Only the X11 window's shared-memory image asks for this layout.
+    (void)s, (void)pixels, (void)pitch;
+    return false;
+#else
     if (!s->buffer.framebuffer || pitch % 4 != 0 || !MakeGlContextCurrent())
         return false;
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, s->buffer.framebuffer);
@@ -203,6 +204,7 @@ bool ReadGpuFrame(Surface* s, void* pixels, int pitch)
     gl::PixelStorei(GL_PACK_ROW_LENGTH, 0);
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return true;
+#endif
 }
 
 void ReleaseGpuObjects(SurfaceBuffer& b)

@@ -23,8 +23,8 @@ layout(location = 1) in vec4 iterated;     // 0 to 255
 layout(location = 2) in vec3 texturePoint; // sow, tow, oow of the texture unit
 layout(location = 3) in vec4 constant;     // bytes B, G, R, A
 uniform vec2 targetSize;
-noperspective out vec4 iteratedColour;
-noperspective out vec3 textureIterated;
+NOPERSPECTIVE out vec4 iteratedColour;
+NOPERSPECTIVE out vec3 textureIterated;
 flat out vec4 constantColour;
 void main() {
     // The depth kept is the clamped oow: nearer is more.
@@ -36,8 +36,8 @@ void main() {
 })";
 
 const char* FRAGMENT_SHADER = R"(
-noperspective in vec4 iteratedColour;
-noperspective in vec3 textureIterated;
+NOPERSPECTIVE in vec4 iteratedColour;
+NOPERSPECTIVE in vec3 textureIterated;
 flat in vec4 constantColour;
 uniform sampler2D texels;
 uniform vec2 texelScale;
@@ -76,7 +76,7 @@ void main() {
 // The board's values as the shaders name them.
 std::string Defines()
 {
-    std::string text = "#version 330 core\n";
+    std::string text = gl::GLSL_PRELUDE;
     auto define = [&text](const char* name, int value) {
         text += "#define " + std::string(name) + " " + std::to_string(value) + "\n";
     };
@@ -229,7 +229,9 @@ void ApplyBoardState(BoardProgram& program, const RenderTarget& target, const Bo
         gl::Enable(GL_DEPTH_TEST);
         gl::DepthFunc(BoardDepthFunction(s.depthFunction));
         // Nothing is too near or too far to draw: w below 1 counts as 1.
+#if !KEL_GL_ES
         gl::Enable(GL_DEPTH_CLAMP);
+#endif
     } else {
         gl::Disable(GL_DEPTH_TEST);
     }

@@ -62,14 +62,23 @@ HelperThread::~HelperThread()
 
 bool HelperThread::Useful()
 {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return false;  // a browser page without threads: both parts on the caller
+#else
     static const bool twoAtOnce = std::thread::hardware_concurrency() >= 2;
     return twoAtOnce;
+#endif
 }
 
 void HelperThread::SleepWhileWaiting() { sleepAtOnce.store(true, std::memory_order_relaxed); }
 
 void HelperThread::RunPiece(const void* piece, PieceCall call)
 {
+    if (!Useful()) {
+        call(piece, 0);
+        call(piece, 1);
+        return;
+    }
     if (!thread_.joinable()) {
         owner_ = getpid();
         thread_ = std::thread([this] { Serve(); });

@@ -26,7 +26,8 @@ public:
     HelperThread(const HelperThread&) = delete;
     HelperThread& operator=(const HelperThread&) = delete;
 
-    /// True when the machine runs two threads at once: with one processor the
+    /// True when the machine runs two threads at once (and the program may
+    /// start threads: a browser page may not): with one processor the
     /// parts would only take turns.
     static bool Useful();
 
@@ -37,6 +38,7 @@ public:
     static void SleepWhileWaiting();
 
     /// work(1) on the helper while work(0) runs here; returns when both have.
+    /// Where the helper is of no use (Useful) both run here, 0 then 1.
     /// The work is called where it lies, never copied: a piece of a frame
     /// allocates nothing.
     template <class Work>

@@ -25,10 +25,15 @@ namespace platform::gl {
 bool LoadFunctions()
 {
     bool complete = true;
+#if KEL_GL_ES
+    // WebGL's entry points are linked in, not looked up.
+#define KEL_GL_LOAD(name) name = &::gl##name;
+#else
 #define KEL_GL_LOAD(name)                                                             \
     name = reinterpret_cast<decltype(name)>(GlProcAddress("gl" #name));               \
     complete = complete && name != nullptr;
-    KEL_GL_FUNCTIONS(KEL_GL_LOAD)
+#endif
+    KEL_GL_ALL_FUNCTIONS(KEL_GL_LOAD)
 #undef KEL_GL_LOAD
     return complete;
 }

@@ -8,6 +8,24 @@
 
 #include "platform/window/Window.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// The page has no boxes of its own to give: the message goes into the page,
+// as text under the canvas (the page's element "messages", when it has one),
+// and to the browser's console as an error.
+EM_JS(void, ShowInPage, (const char* title, const char* message), {
+    const text = UTF8ToString(title) + ": " + UTF8ToString(message);
+    console.error(text);
+    const place = document.getElementById("messages");
+    if (place) {
+        const line = document.createElement("p");
+        line.textContent = text;
+        place.appendChild(line);
+    }
+});
+#endif
+
 namespace platform {
 
 namespace {
@@ -40,7 +58,12 @@ int ShowMessageBox(const char* title, const char* message)
 {
     if (!CanShowBoxes())
         return 0;
+#if defined(__EMSCRIPTEN__)
+    ShowInPage(title ? title : "", message ? message : "");
+    return 1;
+#else
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title, message, nullptr) == 0 ? 1 : 0;
+#endif
 }
 
 int ShowChoiceBox(const char* title, const char* message, const char* const* labels, int count, int defaultButton,
@@ -48,6 +71,11 @@ int ShowChoiceBox(const char* title, const char* message, const char* const* lab
 {
     if (!CanShowBoxes() || count <= 0)
         return -1;
+#if defined(__EMSCRIPTEN__)
+    // Nobody to ask in a page: its choice is the default one.
+    (void)title, (void)message, (void)labels, (void)cancelButton;
+    return defaultButton;
+#endif
     std::vector<SDL_MessageBoxButtonData> buttons(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
         Uint32 flags = 0;

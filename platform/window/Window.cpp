@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/system/Sleep.h"
 #include "platform/window/GlContext.h"
 #include "platform/window/GlFunctions.h"
 
@@ -152,6 +153,9 @@ void DrainDesktopEvents()
 
 bool HasDesktop()
 {
+#if defined(__EMSCRIPTEN__)
+    return true;  // the page
+#endif
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
@@ -166,15 +170,23 @@ Window* CreateMainWindow(const char* title, WindowProc proc)
     detail::KeepSanitizerSuppressions();
     if (!VideoUp())
         return nullptr;
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+#if defined(__EMSCRIPTEN__)
+    // WebGL 2 on the page's canvas, 640 x 480: the page scales it.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    const int w = 640, h = 480;
+    const Uint32 flags = 0;
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-
     int w = 0, h = 0;
     GetScreenSize(&w, &h);
     const Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP |
                          SDL_WINDOW_HIDDEN;
+#endif
     auto* window = new Window;
     window->proc = proc;
     window->sdlWindow = SDL_CreateWindow(title, 0, 0, w, h, flags | SDL_WINDOW_OPENGL);
@@ -294,7 +306,11 @@ int GetMessage(Message* message)
         }
         if (!SDL_WasInit(SDL_INIT_VIDEO))
             return -1;  // nothing can ever arrive
+#if defined(__EMSCRIPTEN__)
+        SleepSeconds(0.01);  // the page's events arrive while it is the browser's
+#else
         SDL_WaitEventTimeout(nullptr, 10);
+#endif
     }
 }
 
@@ -376,6 +392,8 @@ void SwapMainWindow()
 {
     if (mainWindow && mainWindow->alive)
         SDL_GL_SwapWindow(mainWindow->sdlWindow);
+    // The canvas shows what was drawn once the page is the browser's again.
+    YieldToBrowser();
 }
 
 SDL_Window* MainSdlWindow() { return mainWindow && mainWindow->alive ? mainWindow->sdlWindow : nullptr; }

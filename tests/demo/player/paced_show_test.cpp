@@ -71,7 +71,7 @@ struct PacedRun {
     ShowStats stats;
 };
 
-PacedRun PlayPaced(const Machine& machine, long steps)
+PacedRun PlayPaced(const Machine& machine, long steps, int holdScene = 0, std::string* lines = nullptr)
 {
     const std::string data = std::string(KEL_BINARY_DIR) + "/data";
     EXPECT_EQ(chdir(data.c_str()), 0) << data;
@@ -82,12 +82,15 @@ PacedRun PlayPaced(const Machine& machine, long steps)
     SimulatedScreen screen(time, machine, steps);
     char* said = nullptr;
     std::size_t saidSize = 0;
-    std::FILE* lines = open_memstream(&said, &saidSize);
-    PlayerHost host(clock, screen, lines);
+    std::FILE* saidLines = open_memstream(&said, &saidSize);
+    PlayerHost host(clock, screen, saidLines);
+    host.HoldScene(holdScene);
     // Never destroyed, as in the demo: the world keeps pointing at it.
     static Renderer* renderer = new SoftwareRenderer;
     DemoTimeline(renderer, host);
-    std::fclose(lines);
+    std::fclose(saidLines);
+    if (lines)
+        *lines = said ? said : "";
 
     PacedRun run;
     run.stats = clock.Stats();
@@ -143,3 +146,20 @@ TEST(PacedShowOnTheDisplaysPace, TakesAStepPerRefreshOfA144HzDisplay)
 }
 
 }  // namespace
+
+// Held at scene 2: its first frame is the last one drawn, and the window is
+// still pumped (the simulated screen ends the run when its steps are taken).
+TEST(PacedShowHeld, StopsAtTheFirstFrameOfTheSceneAndKeepsThePumpGoing)
+{
+    const Machine machine{"On60HzDisplay", 0.003, 60, ShowPace::Clock};
+    const long steps = showtest::SCENE_STARTS.at(2) + 200;
+    std::string lines;
+    const PacedRun run = PlayPaced(machine, steps, 2, &lines);
+    ASSERT_TRUE(run.sceneStep.count(2));
+    EXPECT_FALSE(run.sceneStep.count(3));
+    const std::string held = "scene 2 held at step " + std::to_string(run.sceneStep.at(2)) + "\n";
+    EXPECT_NE(lines.find(held), std::string::npos) << lines;
+    // No step after the held one was drawn.
+    EXPECT_EQ(run.stats.framesDrawn, run.stats.steps - run.stats.stepsNotDrawn);
+    EXPECT_LE(run.stats.steps, run.sceneStep.at(2) + 1);
+}

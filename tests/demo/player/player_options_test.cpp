@@ -42,6 +42,8 @@ TEST(PlayerOptions, EachOptionGivesWhatItSays)
     EXPECT_EQ(options.pace, ShowPace::Display);
     EXPECT_TRUE(options.stats);
     EXPECT_EQ(Parse({"--scale", "stretch"}, &problem).scaling, platform::FrameScaling::Stretch);
+    EXPECT_EQ(Parse({"--hold-scene", "2"}, &problem).holdScene, 2);
+    EXPECT_EQ(Parse({}, &problem).holdScene, 0);
     EXPECT_TRUE(Parse({"--help"}, &problem).help);
     EXPECT_NE(PlayerUsage().find("--pace clock|display"), std::string::npos);
 }
@@ -60,6 +62,9 @@ TEST(PlayerOptions, AMistakeIsNamedInOneLine)
         {{"--renderer", "voodoo"}, "--renderer is direct3d|software|glide"},
         {{"--scale", "zoom"}, "--scale is fit, integer or stretch"},
         {{"--pace", "fast"}, "--pace is clock or display"},
+        {{"--hold-scene", "0"}, "--hold-scene wants a scene from 1 to 10"},
+        {{"--hold-scene", "11"}, "--hold-scene wants a scene from 1 to 10"},
+        {{"--hold-scene", "two"}, "--hold-scene wants a scene from 1 to 10"},
     };
     for (const auto& c : cases) {
         std::string problem;

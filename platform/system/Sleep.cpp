@@ -1,0 +1,30 @@
+#include "platform/system/Sleep.h"
+
+#include <chrono>
+#include <thread>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
+namespace platform {
+
+void SleepSeconds(double seconds)
+{
+    if (!(seconds > 0.0))
+        return;
+#if defined(__EMSCRIPTEN__)
+    emscripten_sleep(static_cast<unsigned>(seconds * 1000.0));
+#else
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+#endif
+}
+
+void YieldToBrowser()
+{
+#if defined(__EMSCRIPTEN__)
+    emscripten_sleep(0);
+#endif
+}
+
+}  // namespace platform
