@@ -18,7 +18,8 @@ PACKAGES := cmake g++ make pkg-config clang libclang-rt-14-dev \
 	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libopenmpt-dev libpng-dev \
 	libgl-dev libgl1-mesa-dri libglx-mesa0 \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev ffmpeg doxygen \
-	xvfb xauth xdotool x11-utils xfonts-base shared-mime-info libglib2.0-bin
+	xvfb xauth xdotool x11-utils xfonts-base shared-mime-info libglib2.0-bin \
+	emscripten dpkg-dev nodejs chromium
 
 # Run a command under a virtual X server when there is no display.
 XVFB := xvfb-run -a -s "-screen 0 1280x1024x24"
@@ -66,7 +67,7 @@ run: data
 ifeq ($(SANITIZE),1)
 CTEST_RETRY := --repeat until-pass:2
 endif
-test: build
+test: build web
 	cd $(BUILD_DIR) && $(TEST_DISPLAY) ctest -j $(JOBS) --output-on-failure --timeout 300 $(CTEST_RETRY)
 
 # The engine for other programs: libraries, headers, the CMake package and
@@ -83,8 +84,6 @@ WEB_BUILD_DIR ?= build-web
 WEB_PORT ?= 8000
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 web: data
-	@command -v emcmake >/dev/null || { [ "$$(id -u)" = 0 ] && apt-get install -y -qq --no-install-recommends emscripten >/dev/null; } \
-	  || { echo "The browser build needs Emscripten: sudo apt-get install -y emscripten"; exit 1; }
 	deps=$$(web/deps/build-deps.sh | tail -n 1) && \
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
 	  -DKEL_WEB_DEPS="$$deps" -DKEL_WEB_DATA="$(abspath $(BUILD_DIR))/data" >/dev/null

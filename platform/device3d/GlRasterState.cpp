@@ -21,7 +21,7 @@ void DrawStreamedIndexed(unsigned vertexArray, VertexStream* vertexStream, Verte
 {
     gl::BindVertexArray(vertexArray);
     const int firstVertex = StreamVertices(vertexStream, vertices, stride, vertexCount);
-    const int firstIndex = StreamVertices(indexStream, indices, sizeof(std::uint32_t), indexCount);
+    const int firstIndex = StreamIndices(indexStream, indices, indexCount);
     // The vertex array keeps its index buffer: bound while it is.
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexStream->buffer);
     const auto indexOffset = static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t);

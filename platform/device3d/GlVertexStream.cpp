@@ -9,19 +9,17 @@ namespace {
 // Room for a few frames of the demo's busiest scenes before the first orphaning.
 constexpr std::size_t FIRST_CAPACITY = std::size_t(4) << 20;
 
-}  // namespace
-
-int StreamVertices(VertexStream* stream, const void* vertices, std::size_t stride, std::size_t count)
+int Stream(GLenum target, VertexStream* stream, const void* vertices, std::size_t stride, std::size_t count)
 {
     if (!stream->buffer)
         gl::GenBuffers(1, &stream->buffer);
-    gl::BindBuffer(GL_ARRAY_BUFFER, stream->buffer);
+    gl::BindBuffer(target, stream->buffer);
     const std::size_t bytes = stride * count;
 #if KEL_GL_ES
     // Without a base vertex for indexed draws every batch starts at the front,
     // in storage of its own (the browser copies it across in any case).
     (void)FIRST_CAPACITY;
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, GL_STREAM_DRAW);
+    gl::BufferData(target, static_cast<GLsizeiptr>(bytes), vertices, GL_STREAM_DRAW);
     stream->capacity = stream->used = bytes;
     return 0;
 #endif
@@ -30,12 +28,24 @@ int StreamVertices(VertexStream* stream, const void* vertices, std::size_t strid
     if (at + bytes > stream->capacity) {
         while (stream->capacity < bytes)
             stream->capacity = stream->capacity ? stream->capacity * 2 : FIRST_CAPACITY;
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stream->capacity), nullptr, GL_STREAM_DRAW);
+        gl::BufferData(target, static_cast<GLsizeiptr>(stream->capacity), nullptr, GL_STREAM_DRAW);
         at = 0;
     }
-    gl::BufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), vertices);
+    gl::BufferSubData(target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), vertices);
     stream->used = at + bytes;
     return static_cast<int>(at / stride);
+}
+
+}  // namespace
+
+int StreamVertices(VertexStream* stream, const void* vertices, std::size_t stride, std::size_t count)
+{
+    return Stream(GL_ARRAY_BUFFER, stream, vertices, stride, count);
+}
+
+int StreamIndices(VertexStream* stream, const std::uint32_t* indices, std::size_t count)
+{
+    return Stream(GL_ELEMENT_ARRAY_BUFFER, stream, indices, sizeof *indices, count);
 }
 
 void CloseStream(VertexStream* stream)

@@ -7,6 +7,7 @@
 /// filling starts again at the front. Allocating the storage anew for every
 /// batch cost a page fault per 4 KB sent.
 #include <cstddef>
+#include <cstdint>
 
 namespace platform::gl3d {
 
@@ -21,6 +22,12 @@ struct VertexStream {
 /// first use, and leaves the buffer bound to GL_ARRAY_BUFFER. The result is
 /// the index of the first of them in the buffer, for the draw's first vertex.
 int StreamVertices(VertexStream* stream, const void* vertices, std::size_t stride, std::size_t count);
+
+/// StreamVertices of 32-bit indices, through the GL_ELEMENT_ARRAY_BUFFER
+/// binding of the vertex array bound now (WebGL keeps a buffer to the one
+/// kind of binding it was first given): the result is the first one's index
+/// in the buffer.
+int StreamIndices(VertexStream* stream, const std::uint32_t* indices, std::size_t count);
 
 /// Deletes the buffer (the context must be current).
 void CloseStream(VertexStream* stream);
