@@ -88,6 +88,9 @@ web: data
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
 	  -DKEL_WEB_DEPS="$$deps" -DKEL_WEB_DATA="$(abspath $(BUILD_DIR))/data" >/dev/null
 	$(EMSCRIPTEN_ENV) cmake --build $(WEB_BUILD_DIR) --target quorin -j $(JOBS)
+	@# The page shows the show's first frame until the click that starts it.
+	$(BUILD_DIR)/apps/kelcapture --data $(BUILD_DIR)/data --out $(WEB_BUILD_DIR)/first-frame --frames 1 >/dev/null
+	mv $(WEB_BUILD_DIR)/first-frame/frame-00000.png $(WEB_BUILD_DIR)/first-frame.png && rm -r $(WEB_BUILD_DIR)/first-frame
 
 serve-web: web
 	@echo "The show: http://127.0.0.1:$(WEB_PORT)/quorin.html (Ctrl-C stops the server)"
