@@ -8,6 +8,10 @@ if(NOT EXISTS "${KEL_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "KEL_WEB_DEPS (${KEL_WEB_DEPS}) holds no browser libraries: run web/deps/build-deps.sh")
 endif()
 set(KEL_TESTS OFF CACHE BOOL "" FORCE)
+# C++ exceptions as on the desktop: libopenmpt reports a module it cannot read
+# by throwing one, and Emscripten leaves them out unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 
 # kel_web_library(NAME LIBRARY... [INCLUDES dir...]): one of the desktop's
 # imported targets, made of the prefix's static libraries.
