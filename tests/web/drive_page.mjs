@@ -38,17 +38,21 @@ const CHROMIUM_FLAGS = [
   '--hide-scrollbars', '--mute-audio',
   '--remote-debugging-port=0',
 ];
+// Keys --then-press can give, as DevTools names them.
+const KEYS = { Escape: { key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 } };
 const ERROR_GRACE_MS = 1000; // after an error, collect this long, then stop
 
 function usage(msg) {
   if (msg) process.stderr.write(`drive_page: ${msg}\n`);
   process.stderr.write('usage: node --experimental-websocket drive_page.mjs --url URL --out DIR ' +
-    '[--click] [--wait-console REGEX]... [--timeout SECONDS] [--canvas-png NAME] [--window WxH]\n');
+    '[--click] [--wait-console REGEX]... [--timeout SECONDS] [--canvas-png NAME] [--window WxH]\n' +
+    '       [--then-press KEY [--then-wait REGEX]...]   (after the picture: a key, then more console lines)\n');
   process.exit(2);
 }
 
 function parseArgs(argv) {
-  const o = { click: false, waits: [], timeout: 120, url: null, out: null, png: null, window: '1280,800' };
+  const o = { click: false, waits: [], timeout: 120, url: null, out: null, png: null, window: '1280,800',
+    press: null, after: [] };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     const val = () => (i + 1 < argv.length ? argv[++i] : usage(`${a} needs a value`));
@@ -62,7 +66,13 @@ function parseArgs(argv) {
       o.timeout = Number(val());
       if (!(o.timeout > 0)) usage('--timeout needs a positive number of seconds');
     } else if (a === '--canvas-png') o.png = val();
-    else if (a === '--window') {
+    else if (a === '--then-press') {
+      o.press = val();
+      if (!KEYS[o.press]) usage(`--then-press knows ${Object.keys(KEYS).join(', ')}`);
+    } else if (a === '--then-wait') {
+      const t = val();
+      try { o.after.push(new RegExp(t)); } catch (e) { usage(`bad regex ${t}: ${e.message}`); }
+    } else if (a === '--window') {
       const m = /^(\d+)x(\d+)$/.exec(val());
       if (!m) usage('--window wants WxH');
       o.window = `${m[1]},${m[2]}`;
@@ -334,7 +344,7 @@ async function main() {
     }
 
     let from = 0;
-    for (const re of opt.waits) {
+    const waitForLine = async (re) => {
       let hit = -1;
       const ok = await waitFor(() => {
         for (; from < lines.length; from++) {
@@ -345,7 +355,8 @@ async function main() {
       if (!ok) throw null;
       process.stdout.write(`${lines[hit].line}\n`);
       process.stdout.write(`match: ${Math.round(lines[hit].time - navStartEpochMs)} ms\n`);
-    }
+    };
+    for (const re of opt.waits) await waitForLine(re);
 
     if (opt.png) {
       // A screenshot clipped to the canvas: reads what was composited, so it
@@ -358,6 +369,13 @@ async function main() {
         clip: { x: rect.x, y: rect.y, width: rect.w, height: rect.h, scale: 1 },
       });
       writeFileSync(join(opt.out, opt.png), Buffer.from(shot.data, 'base64'));
+    }
+
+    if (opt.press) {
+      const k = KEYS[opt.press];
+      await S('Input.dispatchKeyEvent', { type: 'keyDown', ...k });
+      await S('Input.dispatchKeyEvent', { type: 'keyUp', ...k });
+      for (const re of opt.after) await waitForLine(re);
     }
 
     // An error that came in just now still counts.

@@ -1,7 +1,7 @@
 // The show in headless Chromium, as a visitor sees it: the page from a server
 // on 127.0.0.1, a click to start, the music's marks moving the scenes, no
-// error in the page's console, and the first frame of scene 3 on the canvas
-// as the capture program draws it.
+// error in the page's console, the first frame of scene 3 on the canvas as the
+// capture program draws it, and Escape ending the show (its figures said).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -87,7 +87,7 @@ TEST(WebPage, PlaysTheShowToItsThirdSceneAsTheCaptureDrawsIt)
         "quorin.html?hold-scene=3' --out '" + out + "' --window 640x480 --click" +
         " --wait-console 'scene 1 begins at step' --wait-console 'scene 2 begins at step'" +
         " --wait-console 'scene 3 begins at step' --wait-console 'scene 3 held at step' --canvas-png page.png" +
-        " --timeout 240 2>&1");
+        " --then-press Escape --then-wait 'steps taken: [0-9]+' --timeout 240 2>&1");
     const std::string console = ReadText(out + "/console.txt");
     ASSERT_EQ(page.code, 0) << page.output << "\n" << console;
     std::printf("%s", page.output.c_str());
