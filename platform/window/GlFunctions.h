@@ -38,11 +38,14 @@
     X(GenRenderbuffers) X(DeleteRenderbuffers) X(BindRenderbuffer) X(RenderbufferStorage) \
     X(FramebufferRenderbuffer) X(GenSamplers) X(DeleteSamplers) X(BindSampler) X(SamplerParameteri) \
     X(Uniform2f) X(Uniform3f) X(GetShaderInfoLog) X(GetProgramInfoLog) X(BindAttribLocation)
+/// The entry points of desktop OpenGL that OpenGL ES lacks.
 #define KEL_GL_DESKTOP_FUNCTIONS(X) X(DrawElementsBaseVertex) X(ClearDepth)
+/// The entry points of OpenGL ES that stand in for them.
 #define KEL_GL_ES_FUNCTIONS(X) X(ClearDepthf)
 #if KEL_GL_ES
 #define KEL_GL_ALL_FUNCTIONS(X) KEL_GL_FUNCTIONS(X) KEL_GL_ES_FUNCTIONS(X)
 #else
+/// Every entry point of the platform's OpenGL: the common ones and its own.
 #define KEL_GL_ALL_FUNCTIONS(X) KEL_GL_FUNCTIONS(X) KEL_GL_DESKTOP_FUNCTIONS(X)
 #endif
 
