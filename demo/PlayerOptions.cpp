@@ -38,9 +38,8 @@ PlayerOptions ParsePlayerOptions(int argc, const char* const* argv, std::string*
             options.stats = true;
             continue;
         }
-        const bool takesValue =
-            arg == "--window" || arg == "--renderer" || arg == "--scale" || arg == "--pace" || arg == "--data" ||
-                                arg == "--hold-scene";
+        const bool takesValue = arg == "--window" || arg == "--renderer" || arg == "--scale" || arg == "--pace" ||
+                                arg == "--data" || arg == "--hold-scene";
         if (!takesValue) {
             *problem = "unknown option " + arg;
             break;

@@ -21,9 +21,8 @@ void DrawStreamedIndexed(unsigned vertexArray, VertexStream* vertexStream, Verte
 {
     gl::BindVertexArray(vertexArray);
     const int firstVertex = StreamVertices(vertexStream, vertices, stride, vertexCount);
+    // Streamed through the vertex array's own index binding, which it keeps.
     const int firstIndex = StreamIndices(indexStream, indices, indexCount);
-    // The vertex array keeps its index buffer: bound while it is.
-    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexStream->buffer);
     const auto indexOffset = static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t);
 #if KEL_GL_ES
     // No base vertex here: the stream puts every batch at the buffer's front.

@@ -24,10 +24,19 @@ PixelTransfer TransferOf16(std::uint32_t redMask, std::uint32_t greenMask, std::
 
 namespace {
 
-// A channel of `bits` bits to eight and back, rounded to the nearest as GL
-// converts between normalized values.
+// A channel of `bits` bits to eight, rounded to the nearest as GL widens
+// normalized values.
 unsigned Widen(unsigned c, int bits) { return (c * 255 * 2 + ((1u << bits) - 1)) / (2 * ((1u << bits) - 1)); }
-unsigned Narrow(unsigned c, int bits) { return (c * ((1u << bits) - 1) * 2 + 255) / (2 * 255); }
+
+// The RGBA8 pixels on their way, kept from one frame to the next: a frame's
+// upload or read allocates nothing once the first has grown it.
+std::vector<std::uint8_t>& Wide(std::size_t count)
+{
+    static std::vector<std::uint8_t> wide;
+    if (wide.size() < count * 4)
+        wide.resize(count * 4);
+    return wide;
+}
 
 }  // namespace
 
@@ -37,7 +46,7 @@ void SendPixels16(const PixelTransfer& transfer, GLint internalFormat, int width
     (void)internalFormat;
     const std::size_t count = std::size_t(width) * std::size_t(height);
     const int g = transfer.greenBits;
-    std::vector<std::uint8_t> wide(count * 4);
+    std::vector<std::uint8_t>& wide = Wide(count);
     const auto* in = static_cast<const std::uint16_t*>(pixels);
     for (std::size_t i = 0; i < count && in; ++i) {
         const unsigned p = in[i];
@@ -58,13 +67,13 @@ void ReadPixels16(const PixelTransfer& transfer, int width, int height, void* pi
 {
     const std::size_t count = std::size_t(width) * std::size_t(height);
     const int g = transfer.greenBits;
-    std::vector<std::uint8_t> wide(count * 4);
+    std::vector<std::uint8_t>& wide = Wide(count);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
     gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, wide.data());
     auto* out = static_cast<std::uint16_t*>(pixels);
     for (std::size_t i = 0; i < count; ++i)
-        out[i] = std::uint16_t(Narrow(wide[i * 4], 5) << (5 + g) | Narrow(wide[i * 4 + 1], g) << 5 |
-                               Narrow(wide[i * 4 + 2], 5));
+        out[i] = std::uint16_t(NarrowChannel(wide[i * 4], 5) << (5 + g) | NarrowChannel(wide[i * 4 + 1], g) << 5 |
+                               NarrowChannel(wide[i * 4 + 2], 5));
 }
 
 #else

@@ -21,6 +21,14 @@ struct PixelTransfer {
     int greenBits = 0;  ///< 5 or 6: the layout, 5:5:5 or 5:6:5
 };
 
+/// An 8-bit channel cut to `bits`, rounded to the nearest as OpenGL rounds
+/// when it reads a frame into fewer bits.
+inline std::uint16_t NarrowChannel(std::uint32_t value, int bits)
+{
+    const std::uint32_t top = (1u << bits) - 1;
+    return static_cast<std::uint16_t>((value * top + 127) / 255);
+}
+
 /// glTexImage2D (`make`, into storage of `internalFormat`) or glTexSubImage2D
 /// of the whole bound texture from `width` x `height` 16-bit pixels, rows
 /// tight, in the transfer's layout. OpenGL ES takes 8-bit channels alone:

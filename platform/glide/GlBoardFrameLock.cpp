@@ -22,19 +22,13 @@ PixelTransfer WriteModeTransfer(int writeMode)
                                             : TransferOf16(0x7C00, 0x03E0, 0x001F);
 }
 
-// An 8-bit channel to `bits`, rounded as OpenGL rounds when it reads a frame.
-std::uint16_t Channel(std::uint32_t value, int bits)
-{
-    const std::uint32_t top = (1u << bits) - 1;
-    return static_cast<std::uint16_t>((value * top + 127) / 255);
-}
 
 std::uint16_t PixelOf(std::uint32_t colour, int writeMode)
 {
     const std::uint32_t r = colour >> 16 & 0xFF, g = colour >> 8 & 0xFF, b = colour & 0xFF;
     if (writeMode == GR_LFBWRITEMODE_565)
-        return static_cast<std::uint16_t>(Channel(r, 5) << 11 | Channel(g, 6) << 5 | Channel(b, 5));
-    return static_cast<std::uint16_t>(Channel(r, 5) << 10 | Channel(g, 5) << 5 | Channel(b, 5));
+        return static_cast<std::uint16_t>(NarrowChannel(r, 5) << 11 | NarrowChannel(g, 6) << 5 | NarrowChannel(b, 5));
+    return static_cast<std::uint16_t>(NarrowChannel(r, 5) << 10 | NarrowChannel(g, 5) << 5 | NarrowChannel(b, 5));
 }
 
 }  // namespace
