@@ -28,7 +28,7 @@ HEADLESS := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,$(XVFB))
 # user has: nothing opens on the user's screen, and no box waits for them.
 TEST_DISPLAY := env -u WAYLAND_DISPLAY $(XVFB)
 
-.PHONY: all deps build data run test install docs bench bench-peer soak fuzz tsan web serve-web clean
+.PHONY: all deps build data run test install docs bench bench-peer bench-pair soak fuzz tsan web serve-web clean
 
 all: build
 
@@ -113,6 +113,16 @@ bench-peer: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench --target bench_direct3d_renderer -j $(JOBS)
 	bench/peer_compare.sh build-bench/bench $(PEER_DIR) $(PEER_RUNS)
+
+# This tree's shown frames beside another build's benchmark (AGAINST: a
+# bench_direct3d_renderer built from another commit) and the peer's, in
+# PAIR_ROUNDS rounds whose order turns round each time.
+PAIR_ROUNDS ?= 6
+bench-pair: deps
+	@[ -n "$(AGAINST)" ] || { echo "bench-pair: AGAINST=path/to/another/bench_direct3d_renderer"; exit 2; }
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench --target bench_direct3d_renderer -j $(JOBS)
+	bench/paired_rounds.sh $(PAIR_ROUNDS) "$(AGAINST)" build-bench/bench/bench_direct3d_renderer $(PEER_DIR)
 
 # kelcapture over SOAK_FRAMES frames: its resident memory at a tenth of them
 # and at the end (long: about half an hour for the default 100 000).

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Our shown frame rates of the standard scene beside a peer engine's, taken in
 # one run on one 640 x 480 x 24 screen: ours and the peer's benchmark take
-# turns RUNS times (3 by default), and the medians are printed with their
-# ratios. On a shared machine a figure alone says little; a ratio of two
-# figures taken moments apart says more, so every run's load is printed too.
+# turns RUNS times (3 by default), each going first in every other run, and
+# the medians are printed with their ratios. On a shared machine a figure
+# alone says little; a ratio of two figures taken moments apart says more, so
+# every run's load is printed too.
 #
 # Usage: bench/peer_compare.sh BENCH_DIR PEER_DIR [RUNS]   (make bench-peer runs it)
 # PEER_DIR holds the peer's run.sh; without it there is nothing to compare.
@@ -37,8 +38,15 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)
 declare -a software direct3d glide burning opengl
 for ((run = 1; run <= runs; ++run)); do
   load=$(cut -d' ' -f1-3 /proc/loadavg)
-  ours=$("$bench" --benchmark_filter='/Shown' --benchmark_min_time=2 2>/dev/null)
-  theirs=$(bash "$peer/run.sh" 600 2>/dev/null)
+  # Turn and turn about: whichever runs second in a run is the one a busy
+  # machine has warmed up for.
+  if ((run % 2)); then
+    ours=$("$bench" --benchmark_filter='/Shown' --benchmark_min_time=2 2>/dev/null)
+    theirs=$(bash "$peer/run.sh" 600 2>/dev/null)
+  else
+    theirs=$(bash "$peer/run.sh" 600 2>/dev/null)
+    ours=$("$bench" --benchmark_filter='/Shown' --benchmark_min_time=2 2>/dev/null)
+  fi
   software[run]=$(fps_of Software/Shown <<<"$ours")
   direct3d[run]=$(fps_of Direct3D/Shown <<<"$ours")
   glide[run]=$(fps_of Glide/Shown <<<"$ours")
