@@ -20,6 +20,7 @@
 #include "platform/display/Surfaces.h"
 #include "platform/window/GlContext.h"
 #include "platform/window/GlFunctions.h"
+#include "platform/window/GlThread.h"
 
 namespace platform {
 
@@ -196,16 +197,13 @@ public:
         (void)flags;
         if (!vertices || count < 0 || vertexFormat != FVF_TLVERTEX)
             return PLATFORM_FAILED;
-        const GLenum mode = gl3d::DrawMode(type);
-        if (!batch_.Takes(mode))
-            Flush();
-        batch_.Add(mode, type, static_cast<const TLVertex*>(vertices), count, gl3d::DroppedWinding(state_));
+        batch_.Add(gl3d::DrawMode(type), type, static_cast<const TLVertex*>(vertices), count, state_, Scissor());
         return PLATFORM_OK;
     }
 
     void LandDrawingInto(Surface* surface) override
     {
-        if (!surface || surface == target.target || (state_.texture && state_.texture->surface == surface))
+        if (!surface || surface == target.target || batch_.Samples(surface))
             Flush();
     }
 
@@ -213,10 +211,11 @@ public:
     {
         RemovePendingDrawing(this);
         std::erase(shared_.devices, this);
-        if (MakeGlContextCurrent()) {
-            Flush();
+        // What is held may go to the context's thread; the context comes
+        // back once that is drawn.
+        Flush();
+        if (MakeGlContextCurrent())
             gl3d::CloseTarget(&target);
-        }
         delete this;
     }
 
@@ -225,14 +224,11 @@ private:
     DrawState state_;
     DrawBatch batch_;
 
-    // A new state draws what was batched under the old one first.
-    void ChangeState(const DrawState& next)
-    {
-        if (!(next == state_)) {
-            Flush();
-            state_ = next;
-        }
-    }
+    // Draws held keep the state they were made under.
+    void ChangeState(const DrawState& next) { state_ = next; }
+
+    // The current viewport's rectangle, which draws keep to; null for none.
+    const ViewportDesc* Scissor() const;
 };
 
 class GlViewport final : public Viewport3D {
@@ -247,8 +243,6 @@ public:
     {
         if (!d || d->width < 0 || d->height < 0)
             return PLATFORM_FAILED;
-        if (device)
-            device->Flush();
         desc = *d;
         described = true;
         return PLATFORM_OK;
@@ -277,7 +271,9 @@ private:
     GlShared& shared_;
 };
 
-void GlDevice::Flush() { batch_.Draw(shared_.program, &target, state_, viewport ? &viewport->desc : nullptr); }
+void GlDevice::Flush() { batch_.Draw(shared_.program, &target); }
+
+const ViewportDesc* GlDevice::Scissor() const { return viewport ? &viewport->desc : nullptr; }
 
 int GlDevice::AddViewport(Viewport3D* added)
 {
@@ -293,7 +289,6 @@ int GlDevice::SetCurrentViewport(Viewport3D* current)
     auto* v = static_cast<GlViewport*>(current);
     if (!v || v->device != this || !v->described)
         return PLATFORM_FAILED;
-    Flush();
     viewport = v;
     return PLATFORM_OK;
 }
@@ -344,6 +339,9 @@ public:
             device->Release();
             return PLATFORM_FAILED;
         }
+        // On a driver that draws on the processor, the frame's drawing, copy
+        // and read-out run on a thread of the context's own from now on.
+        StartGlThread();
         shared_.devices.push_back(device);
         *out = device;
         return PLATFORM_OK;

@@ -3,7 +3,9 @@
 /// Vertices of consecutive draws that share every state, sent to OpenGL in one
 /// draw: the result is the same as one draw per call, and the driver's cost
 /// per call goes. Equal vertices are sent once and drawn by index.
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "platform/device3d/Device3DTypes.h"
 #include "platform/device3d/GlDrawProgram.h"
@@ -43,20 +45,33 @@ inline ScreenWinding DroppedWinding(const DrawState& s)
                                                                              : ScreenWinding::None;
 }
 
-/// The vertices of a 3-D device's draws that share one state, held until the
-/// state changes or something needs the target's pixels.
+/// The target drawn into, as the context's thread needs it.
+struct TargetSize {
+    bool depth = false;  ///< it has a depth buffer
+    int width = 0, height = 0;  ///< pixels
+};
+
+/// A 3-D device's draws held back, each with its state, until something needs
+/// the target's pixels: then all of them go to OpenGL at once, their vertices
+/// in one upload. Consecutive draws under one state and mode share one
+/// OpenGL draw.
 class DrawBatch {
 public:
-    /// False when the vertices held draw in another mode (DrawMode): they
-    /// must be drawn first.
-    bool Takes(GLenum mode) const { return held_.Empty() || mode == mode_; }
+    /// True when no draw is held.
+    bool Empty() const { return draws_.empty(); }
 
-    /// The primitive's whole points, lines or triangles, in `mode`; strips
-    /// as segments; listed triangles going the `dropped` way round left out.
+    /// True when a draw held samples the surface.
+    bool Samples(const Surface* surface) const;
+
+    /// The primitive's whole points, lines or triangles, in `mode`, under
+    /// `state` and the viewport's scissor (null: the whole target); strips as
+    /// segments; listed triangles that the state's culling drops left out.
     /// Inline: every draw passes here.
-    void Add(GLenum mode, PrimitiveType type, const TLVertex* v, int count, ScreenWinding dropped)
+    void Add(GLenum mode, PrimitiveType type, const TLVertex* v, int count, const DrawState& state,
+             const ViewportDesc* scissor)
     {
-        mode_ = mode;
+        Open(mode, state, scissor);
+        const ScreenWinding dropped = DroppedWinding(state);
         switch (type) {
         case PrimitiveType::LineStrip:
             for (int i = 0; i + 1 < count; ++i) {
@@ -81,15 +96,40 @@ public:
                 held_.Put(v[i]);
             break;
         }
+        draws_.back().indexCount = held_.Indices().size() - draws_.back().firstIndex;
     }
 
-    /// Draws what is held into the target with the state and the viewport's
-    /// scissor (none: the whole target), and empties the batch.
-    void Draw(DrawProgram& program, RenderTarget* target, const DrawState& state, const ViewportDesc* scissor);
+    /// Draws everything held into the target, in the order it came, and
+    /// empties the batch.
+    void Draw(DrawProgram& program, RenderTarget* target);
 
 private:
-    IndexedVertices<TLVertex> held_;
-    GLenum mode_ = GL_TRIANGLES;
+    // One OpenGL draw: a run of the held indices under one state.
+    struct HeldDraw {
+        DrawState state;
+        GLenum mode = GL_TRIANGLES;
+        bool scissored = false;
+        ViewportDesc scissor;
+        std::size_t firstIndex = 0;
+        std::size_t indexCount = 0;
+    };
+
+    // The held draw that the next primitive joins: the last one when it has
+    // the same state, mode and scissor, else a new one.
+    void Open(GLenum mode, const DrawState& state, const ViewportDesc* scissor);
+
+    // What one Draw sends: the held draws, their vertices, and the name of
+    // each one's texture.
+    struct HeldWork {
+        std::vector<TLVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        std::vector<HeldDraw> draws;
+        std::vector<unsigned> textures;
+    };
+    static void Send(DrawProgram& program, const TargetSize& target, const HeldWork& work);
+
+    IndexedVertices<TLVertex> held_;  // every held draw's vertices; indices count from the first
+    std::vector<HeldDraw> draws_;
 };
 
 }  // namespace platform::gl3d

@@ -43,6 +43,17 @@ public:
         vertices_.push_back(v);
     }
 
+    /// Hands the vertices and the indices over (their storage goes with
+    /// them), then Clear; storage as large is made ready for the next ones.
+    void MoveInto(std::vector<Vertex>* vertices, std::vector<std::uint32_t>* indices)
+    {
+        vertices->swap(vertices_);
+        indices->swap(indices_);
+        Clear();
+        vertices_.reserve(vertices->size());
+        indices_.reserve(indices->size());
+    }
+
     /// Empties the vertices and the indices, and forgets the recent ones.
     void Clear()
     {

@@ -23,6 +23,12 @@ void DrawStreamedIndexed(unsigned vertexArray, VertexStream* vertexStream, Verte
     const int firstVertex = StreamVertices(vertexStream, vertices, stride, vertexCount);
     // Streamed through the vertex array's own index binding, which it keeps.
     const int firstIndex = StreamIndices(indexStream, indices, indexCount);
+    DrawIndexedRun(mode, static_cast<std::size_t>(firstIndex), indexCount, firstVertex);
+    RestoreContextDefaults();
+}
+
+void DrawIndexedRun(GLenum mode, std::size_t firstIndex, std::size_t indexCount, int firstVertex)
+{
     const auto indexOffset = static_cast<std::uintptr_t>(firstIndex) * sizeof(std::uint32_t);
 #if KEL_GL_ES
     // No base vertex here: the stream puts every batch at the buffer's front.
@@ -32,7 +38,6 @@ void DrawStreamedIndexed(unsigned vertexArray, VertexStream* vertexStream, Verte
     gl::DrawElementsBaseVertex(mode, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT,
                                reinterpret_cast<const void*>(indexOffset), firstVertex);
 #endif
-    RestoreContextDefaults();
 }
 
 void RestoreContextDefaults()

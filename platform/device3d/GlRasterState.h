@@ -40,6 +40,9 @@ inline bool CulledOnScreen(ScreenWinding dropped, float ax, float ay, float bx, 
 void DrawStreamedIndexed(unsigned vertexArray, VertexStream* vertexStream, VertexStream* indexStream,
                          const void* vertices, std::size_t stride, std::size_t vertexCount,
                          const std::uint32_t* indices, std::size_t indexCount, GLenum mode);
+/// Draws `indexCount` of the bound vertex array's indices from `firstIndex`
+/// in `mode`, each index counted from the vertex `firstVertex` of the buffer.
+void DrawIndexedRun(GLenum mode, std::size_t firstIndex, std::size_t indexCount, int firstVertex);
 /// DrawStreamedIndexed of the vertices and indices held.
 template <class Vertex>
 void DrawStreamed(unsigned vertexArray, VertexStream* vertexStream, VertexStream* indexStream,

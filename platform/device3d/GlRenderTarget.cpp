@@ -1,11 +1,14 @@
 #include "platform/device3d/GlRenderTarget.h"
 
+#include <vector>
+
 #include "platform/device3d/GlEnums.h"
 #include "platform/display/GlSurface.h"
 #include "platform/display/SurfaceImpl.h"
 #include "platform/system/HelperThread.h"
 #include "platform/window/GlContext.h"
 #include "platform/window/GlFunctions.h"
+#include "platform/window/GlThread.h"
 
 namespace platform::gl3d {
 
@@ -21,7 +24,7 @@ bool OpenTarget(RenderTarget* t)
     // A driver that rasterises on the processor runs threads of its own on
     // every core while a frame is drawn: the helper must not watch for work.
     if (GlRasterisesOnProcessor())
-        HelperThread::SleepWhileWaiting();
+        HelperThread::WatchBriefly();
     if (HasDepth(*t)) {
         gl::GenRenderbuffers(1, &t->depthBuffer);
         gl::BindRenderbuffer(GL_RENDERBUFFER, t->depthBuffer);
@@ -42,6 +45,17 @@ void CloseTarget(RenderTarget* t)
     t->framebuffer = t->depthBuffer = 0;
 }
 
+bool TargetOnGpu(const RenderTarget& t)
+{
+    return t.framebuffer && t.attachedTexture && TextureOnGpu(t.target) == t.attachedTexture;
+}
+
+void BindTargetFramebuffer(unsigned framebuffer, int width, int height)
+{
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl::Viewport(0, 0, width, height);
+}
+
 bool BindTarget(RenderTarget* t)
 {
     if (!MakeGlContextCurrent())
@@ -49,8 +63,8 @@ bool BindTarget(RenderTarget* t)
     const unsigned texture = SurfaceTexture(t->target);
     if (!texture)
         return false;
-    gl::BindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
     if (texture != t->attachedTexture) {
+        gl::BindFramebuffer(GL_FRAMEBUFFER, t->framebuffer);
         gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
         if (t->depthBuffer)
             gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, HasStencil(*t) ? GL_DEPTH_STENCIL_ATTACHMENT : GL_DEPTH_ATTACHMENT,
@@ -61,20 +75,14 @@ bool BindTarget(RenderTarget* t)
         }
         t->attachedTexture = texture;
     }
-    gl::Viewport(0, 0, t->target->width, t->target->height);
+    BindTargetFramebuffer(t->framebuffer, t->target->width, t->target->height);
     return true;
 }
 
-bool ClearTarget(RenderTarget* t, int rectCount, const Rect3D* rects, std::uint32_t flags, std::uint32_t colour,
-                 float depth)
+namespace {
+
+void ClearRects(const std::vector<Rect3D>& rects, GLbitfield mask, std::uint32_t colour, float depth)
 {
-    if (!BindTarget(t))
-        return false;
-    GLbitfield mask = 0;
-    if (flags & CLEAR_TARGET)
-        mask |= GL_COLOR_BUFFER_BIT;
-    if ((flags & CLEAR_ZBUFFER) && t->depthBuffer)
-        mask |= GL_DEPTH_BUFFER_BIT | (HasStencil(*t) ? GL_STENCIL_BUFFER_BIT : 0);
     gl::ClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f,
                    ((colour >> 24) & 0xFF) / 255.0f);
 #if KEL_GL_ES
@@ -85,14 +93,37 @@ bool ClearTarget(RenderTarget* t, int rectCount, const Rect3D* rects, std::uint3
     gl::DepthMask(GL_TRUE);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl::Enable(GL_SCISSOR_TEST);
-    for (int i = 0; i < rectCount && mask; ++i) {
-        const Rect3D& r = rects[i];
+    for (const Rect3D& r : rects) {
         if (r.x2 <= r.x1 || r.y2 <= r.y1)
             continue;
         gl::Scissor(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
         gl::Clear(mask);
     }
     gl::Disable(GL_SCISSOR_TEST);
+}
+
+}  // namespace
+
+bool ClearTarget(RenderTarget* t, int rectCount, const Rect3D* rects, std::uint32_t flags, std::uint32_t colour,
+                 float depth)
+{
+    GLbitfield mask = 0;
+    if (flags & CLEAR_TARGET)
+        mask |= GL_COLOR_BUFFER_BIT;
+    if ((flags & CLEAR_ZBUFFER) && t->depthBuffer)
+        mask |= GL_DEPTH_BUFFER_BIT | (HasStencil(*t) ? GL_STENCIL_BUFFER_BIT : 0);
+    std::vector<Rect3D> cleared(rects, rects + (mask ? rectCount : 0));
+    if (GlThreadRunning() && TargetOnGpu(*t)) {
+        PostGl([framebuffer = t->framebuffer, width = t->target->width, height = t->target->height,
+                cleared = std::move(cleared), mask, colour, depth] {
+            BindTargetFramebuffer(framebuffer, width, height);
+            ClearRects(cleared, mask, colour, depth);
+        });
+    } else {
+        if (!BindTarget(t))
+            return false;
+        ClearRects(cleared, mask, colour, depth);
+    }
     MarkSurfaceDrawnOnGpu(t->target);
     return true;
 }

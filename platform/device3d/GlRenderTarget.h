@@ -28,6 +28,12 @@ void CloseTarget(RenderTarget* t);
 /// The framebuffer bound for drawing, on the newest pixels of the target.
 /// False without GL or when the framebuffer cannot be completed.
 bool BindTarget(RenderTarget* t);
+/// True when the target's framebuffer holds the surface's newest pixels, found
+/// without calling OpenGL: drawing into it can be left to the context's thread.
+bool TargetOnGpu(const RenderTarget& t);
+/// Binds the framebuffer for drawing and sets the viewport over it (BindTarget's
+/// GL calls alone, for the context's thread).
+void BindTargetFramebuffer(unsigned framebuffer, int width, int height);
 /// Clears the rectangles (x2, y2 exclusive) of the colour (CLEAR_TARGET) and
 /// of the depth (CLEAR_ZBUFFER), whatever the masks of drawing say; the
 /// target is then newer on the GPU.

@@ -6,6 +6,7 @@
 #include "platform/display/SurfaceImpl.h"
 #include "platform/window/GlContext.h"
 #include "platform/window/GlFunctions.h"
+#include "platform/window/GlThread.h"
 
 namespace platform {
 
@@ -157,6 +158,11 @@ unsigned SurfaceFramebuffer(Surface* surface)
     return surface && GpuCurrent(surface) ? surface->buffer.framebuffer : 0;
 }
 
+unsigned TextureOnGpu(const Surface* surface)
+{
+    return surface && surface->buffer.gpuNewer && surface->buffer.framebuffer ? surface->buffer.texture : 0;
+}
+
 void MarkSurfaceDrawnOnGpu(Surface* surface)
 {
     if (surface && surface->buffer.texture)
@@ -188,23 +194,28 @@ void ReadBackIfNeeded(Surface* s)
     }
 }
 
-bool ReadGpuFrame(Surface* s, void* pixels, int pitch)
+bool ReadFramebufferBgrx(unsigned framebuffer, int width, int height, void* pixels, int pitch)
 {
 #if KEL_GL_ES
     // Only the X11 window's shared-memory image asks for this layout.
-    (void)s, (void)pixels, (void)pitch;
+    (void)framebuffer, (void)width, (void)height, (void)pixels, (void)pitch;
     return false;
 #else
-    if (!s->buffer.framebuffer || pitch % 4 != 0 || !MakeGlContextCurrent())
+    if (!framebuffer || pitch % 4 != 0)
         return false;
-    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, s->buffer.framebuffer);
+    gl::BindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 4);
     gl::PixelStorei(GL_PACK_ROW_LENGTH, pitch / 4);
-    gl::ReadPixels(0, 0, s->width, s->height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    gl::ReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
     gl::PixelStorei(GL_PACK_ROW_LENGTH, 0);
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     return true;
 #endif
+}
+
+bool ReadGpuFrame(Surface* s, void* pixels, int pitch)
+{
+    return MakeGlContextCurrent() && ReadFramebufferBgrx(s->buffer.framebuffer, s->width, s->height, pixels, pitch);
 }
 
 void ReleaseGpuObjects(SurfaceBuffer& b)
@@ -220,9 +231,21 @@ void ReleaseGpuObjects(SurfaceBuffer& b)
 
 bool GpuBlit(Surface* dest, const Rect& r, Surface* source)
 {
+    const bool whole = r.left == 0 && r.top == 0 && r.right == dest->width && r.bottom == dest->height;
+    if (GlThreadRunning() && TextureOnGpu(source) && dest->buffer.framebuffer && (whole || dest->buffer.gpuNewer)) {
+        // Both framebuffers are made: the copy is the context thread's.
+        PostGl([from = source->buffer.framebuffer, to = dest->buffer.framebuffer, width = source->width,
+                height = source->height, r] {
+            gl::BindFramebuffer(GL_READ_FRAMEBUFFER, from);
+            gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+            gl::BlitFramebuffer(0, 0, width, height, r.left, r.top, r.right, r.bottom, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        });
+        dest->buffer.gpuNewer = true;
+        return true;
+    }
     if (!source->buffer.gpuNewer || !GpuCapable(dest))
         return false;
-    const bool whole = r.left == 0 && r.top == 0 && r.right == dest->width && r.bottom == dest->height;
     if (whole ? !EnsureGpuObjects(dest) : !GpuCurrent(dest))
         return false;
     gl::BindFramebuffer(GL_READ_FRAMEBUFFER, source->buffer.framebuffer);
@@ -239,7 +262,7 @@ void Present(Surface* primary)
     if (ShowOnWindowSurface(primary))
         return;
     int dw = 0, dh = 0;
-    if (!MainDrawable(&dw, &dh) || !PresenterReady())
+    if (!MainDrawable(&dw, &dh) || !MakeGlContextCurrent() || !PresenterReady())
         return;
     const unsigned frame = FrameToShow(primary);
     if (!frame)

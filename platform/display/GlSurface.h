@@ -23,5 +23,9 @@ unsigned SurfaceFramebuffer(Surface* surface);
 /// The GPU copy is now the newer one: the next lock reads it back. Nothing for
 /// a surface that has no GPU twin yet.
 void MarkSurfaceDrawnOnGpu(Surface* surface);
+/// The surface's texture when it exists and holds the newest pixels, found
+/// without calling OpenGL (work for the context's own thread can be made
+/// without taking the context back); 0 otherwise.
+unsigned TextureOnGpu(const Surface* surface);
 
 }  // namespace platform

@@ -74,6 +74,9 @@ void ReadBackIfNeeded(Surface* surface);
 /// The GPU twin's pixels as 32-bit B, G, R, x bytes into rows `pitch` bytes
 /// apart, top row first, leaving memory alone; false without GL.
 bool ReadGpuFrame(Surface* surface, void* pixels, int pitch);
+/// The same of a framebuffer of width x height pixels, with OpenGL's calls
+/// alone (for the context's own thread); false where OpenGL has no such layout.
+bool ReadFramebufferBgrx(unsigned framebuffer, int width, int height, void* pixels, int pitch);
 /// Deletes the buffer's texture, framebuffer and memory frame; memory is then
 /// the only copy.
 void ReleaseGpuObjects(SurfaceBuffer& buffer);

@@ -8,8 +8,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,7 +21,10 @@
 #include "platform/display/Display.h"
 #include "platform/display/SurfaceImpl.h"
 #include "platform/system/HelperThread.h"
+#include "platform/display/GlSurface.h"
+#include "platform/system/Sleep.h"
 #include "platform/window/GlContext.h"
+#include "platform/window/GlThread.h"
 
 namespace platform::detail {
 
@@ -74,11 +80,16 @@ void WidenRow(const std::uint16_t* in, std::uint32_t* out, int count)
     }
 }
 
-bool Convert(Surface* frame, SDL_Surface* target, std::uint8_t* destination, Uint32 format)
+bool UsualDesktop(const SDL_Surface* target)
 {
     const SDL_PixelFormat* to = target->format;
+    return to->BytesPerPixel == 4 && to->Rmask == 0xFF0000 && to->Gmask == 0xFF00 && to->Bmask == 0xFF;
+}
+
+bool Convert(Surface* frame, SDL_Surface* target, std::uint8_t* destination, Uint32 format)
+{
     // 32-bit B, G, R, x in memory: what the driver reads out, and the usual desktops.
-    const bool usualDesktop = to->BytesPerPixel == 4 && to->Rmask == 0xFF0000 && to->Gmask == 0xFF00 && to->Bmask == 0xFF;
+    const bool usualDesktop = UsualDesktop(target);
     if (frame->buffer.gpuNewer)
         return usualDesktop && ReadGpuFrame(frame, destination, target->pitch);
     const auto* source = reinterpret_cast<const std::uint16_t*>(frame->buffer.pixels.get());
@@ -117,6 +128,72 @@ void ClearBars(SDL_Surface* target, const Rect& frame)
             SDL_FillRect(target, &bar, black);
 }
 
+// A frame that the context's thread reads out while this one goes on: it
+// reaches the window when the next one is shown, or before the program waits
+// for anything. Two take turns, so that one can be read while the other is put.
+struct FrameOnItsWay {
+    std::vector<std::uint32_t> pixels;  // B, G, R, x; written by the context's thread until `read`
+    int width = 0, height = 0;
+    Rect place;  // where on the window
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool read = false;
+};
+FrameOnItsWay framesOnTheirWay[2];
+int nextFrame = 0;
+FrameOnItsWay* frameToPut = nullptr;  // read or being read, not put yet
+
+// Puts the frame on its way, once read, on the window.
+void PutFrameOnItsWay()
+{
+    FrameOnItsWay* f = frameToPut;
+    if (!f)
+        return;
+    frameToPut = nullptr;
+    {
+        std::unique_lock lock(f->mutex);
+        f->changed.wait(lock, [f] { return f->read; });
+    }
+    SDL_Window* window = MainSdlWindow();
+    SDL_Surface* target = window ? SDL_GetWindowSurface(window) : nullptr;
+    if (!target || f->place.right > target->w || f->place.bottom > target->h || !UsualDesktop(target))
+        return;  // the window changed meanwhile: the next frame shows
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
+        return;
+    for (int y = 0; y < f->height; ++y)
+        std::memcpy(static_cast<std::uint8_t*>(target->pixels) + std::size_t(f->place.top + y) * target->pitch +
+                        std::size_t(f->place.left) * 4,
+                    f->pixels.data() + std::size_t(y) * f->width, std::size_t(f->width) * 4);
+    ClearBars(target, f->place);
+    if (SDL_MUSTLOCK(target))
+        SDL_UnlockSurface(target);
+    SDL_UpdateWindowSurface(window);
+}
+
+// The GPU frame read out by the context's thread; the one before it put on
+// the window meanwhile.
+void ShowOnItsWay(Surface* primary, const Rect& place)
+{
+    FrameOnItsWay& f = framesOnTheirWay[nextFrame];
+    nextFrame ^= 1;
+    f.width = primary->width;
+    f.height = primary->height;
+    f.place = place;
+    f.pixels.resize(std::size_t(f.width) * std::size_t(f.height));
+    f.read = false;
+    PostGl([&f, framebuffer = primary->buffer.framebuffer] {
+        ReadFramebufferBgrx(framebuffer, f.width, f.height, f.pixels.data(), f.width * 4);
+        {
+            std::lock_guard lock(f.mutex);
+            f.read = true;
+        }
+        f.changed.notify_all();
+    });
+    PutFrameOnItsWay();
+    frameToPut = &f;
+    SetBeforeWaiting(PutFrameOnItsWay);
+}
+
 }  // namespace
 
 Rect FrameOnWindow(int windowWidth, int windowHeight, int frameWidth, int frameHeight)
@@ -148,20 +225,28 @@ bool ShowOnWindowSurface(Surface* primary)
     const char* driver = SDL_GetCurrentVideoDriver();
     // Only X11 gives a window a shared-memory image of its own; elsewhere SDL
     // would make one through a renderer of its own, which is no faster.
-    if (!window || !driver || std::strcmp(driver, "x11") != 0)
-        return false;
-    if (primary->buffer.gpuNewer && !(MakeGlContextCurrent() && GlRasterisesOnProcessor()))
-        return false;
+    const bool x11 = window && driver && std::strcmp(driver, "x11") == 0;
+    const bool onGpu = primary->buffer.gpuNewer;
     const Uint32 format = SdlFormatOf(primary->format);
-    if (format == SDL_PIXELFORMAT_UNKNOWN)
-        return false;
     int windowWidth = 0, windowHeight = 0;
-    SDL_GetWindowSizeInPixels(window, &windowWidth, &windowHeight);
+    if (x11)
+        SDL_GetWindowSizeInPixels(window, &windowWidth, &windowHeight);
     const Rect frame = FrameOnWindow(windowWidth, windowHeight, primary->width, primary->height);
-    if (frame.right - frame.left != primary->width || frame.bottom - frame.top != primary->height)
-        return false;
-    SDL_Surface* target = SDL_GetWindowSurface(window);
-    if (!target || target->w != windowWidth || target->h != windowHeight)
+    SDL_Surface* target = nullptr;
+    if (x11 && format != SDL_PIXELFORMAT_UNKNOWN && frame.right - frame.left == primary->width &&
+        frame.bottom - frame.top == primary->height)
+        target = SDL_GetWindowSurface(window);
+    if (target && (target->w != windowWidth || target->h != windowHeight))
+        target = nullptr;
+    // A frame the driver draws on the processor is read out by the context's
+    // own thread while this one goes on with the next frame.
+    if (target && onGpu && UsualDesktop(target) && TextureOnGpu(primary) && GlThreadRunning()) {
+        ShowOnItsWay(primary, frame);
+        return true;
+    }
+    // Any other way of showing comes after the frame on its way.
+    PutFrameOnItsWay();
+    if (!target || (onGpu && !(MakeGlContextCurrent() && GlRasterisesOnProcessor())))
         return false;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
         return false;

@@ -18,6 +18,7 @@
 #include "platform/glide/GlideRules.h"
 #include "platform/window/GlContext.h"
 #include "platform/window/GlFunctions.h"
+#include "platform/window/GlThread.h"
 
 namespace platform {
 
@@ -73,6 +74,9 @@ public:
             width != screen->width || height != screen->height || colourFormat != GR_COLORFORMAT_ARGB ||
             origin != GR_ORIGIN_UPPER_LEFT || !MakeGlContextCurrent() || !ProgramReady())
             return FXFALSE;
+        // The board locks and reads its frame on this thread, frame after
+        // frame: a thread of the context's own would only hand it to and fro.
+        StopGlThread();
         screen_ = screen;
         target_ = gl3d::RenderTarget{};
         target_.target = screen->chain.size() > 1 ? screen->chain[1] : screen;

@@ -12,11 +12,13 @@ namespace {
 
 // How long a thread watches for a change before it sleeps.
 constexpr auto WATCH_TIME = std::chrono::microseconds(500);
-
-// Set once other threads want the cores: watching then takes a core from
-// them (on two cores, a driver's rasteriser waited for a thread that only
-// watched, a quarter of the frame).
-std::atomic<bool> sleepAtOnce{false};
+// The same once other threads want the cores: long watching then takes a core
+// from them (on two cores, a driver's rasteriser waited for a thread that only
+// watched, a quarter of the frame), but sleeping at once made every piece of a
+// frame wait for a thread to wake, sixteen times a frame: the gaps between
+// one frame's pieces are shorter than this.
+constexpr auto BRIEF_WATCH_TIME = std::chrono::microseconds(40);
+std::atomic<bool> watchBriefly{false};
 
 void Pause()
 {
@@ -29,10 +31,10 @@ void Pause()
 void AwaitChange(const std::atomic<unsigned>& value, unsigned old)
 {
     const auto start = std::chrono::steady_clock::now();
-    const bool watch = !sleepAtOnce.load(std::memory_order_relaxed);
+    const auto watchTime = watchBriefly.load(std::memory_order_relaxed) ? BRIEF_WATCH_TIME : WATCH_TIME;
     for (int look = 1; value.load(std::memory_order_acquire) == old; ++look) {
         Pause();
-        if (!watch || (look % 64 == 0 && std::chrono::steady_clock::now() - start > WATCH_TIME)) {
+        if (look % 64 == 0 && std::chrono::steady_clock::now() - start > watchTime) {
             while (value.load(std::memory_order_acquire) == old)
                 value.wait(old, std::memory_order_acquire);
             return;
@@ -70,7 +72,7 @@ bool HelperThread::Useful()
 #endif
 }
 
-void HelperThread::SleepWhileWaiting() { sleepAtOnce.store(true, std::memory_order_relaxed); }
+void HelperThread::WatchBriefly() { watchBriefly.store(true, std::memory_order_relaxed); }
 
 void HelperThread::RunPiece(const void* piece, PieceCall call)
 {

@@ -9,7 +9,8 @@
 /// sleeping thread costs about as much as a small mesh takes to draw. That
 /// pays only while the two threads have a core each: once other threads of the
 /// process want the cores between pieces (a driver rasterising on the
-/// processor), waiting threads sleep at once (SleepWhileWaiting).
+/// processor), waiting threads watch only through the short gaps between one
+/// frame's pieces (WatchBriefly).
 /// One thread at a time gives it work, and a piece gives it none.
 #include <atomic>
 #include <thread>
@@ -32,10 +33,10 @@ public:
     static bool Useful();
 
     /// From now on, for the rest of the process, a thread waiting for a piece
-    /// or for the helper to finish one sleeps at once instead of watching for
-    /// a while: other threads of the process want the cores that watching
-    /// would take. Applies to every helper.
-    static void SleepWhileWaiting();
+    /// or for the helper to finish one watches only as long as the gap
+    /// between two pieces of one frame, then sleeps: other threads of the
+    /// process want the cores between frames. Applies to every helper.
+    static void WatchBriefly();
 
     /// work(1) on the helper while work(0) runs here; returns when both have.
     /// Where the helper is of no use (Useful) both run here, 0 then 1.

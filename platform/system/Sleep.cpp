@@ -1,5 +1,6 @@
 #include "platform/system/Sleep.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -9,10 +10,23 @@
 
 namespace platform {
 
+namespace {
+std::atomic<void (*)()> beforeWaiting{nullptr};
+}
+
+void SetBeforeWaiting(void (*work)()) { beforeWaiting.store(work); }
+
+void BeforeWaiting()
+{
+    if (auto* work = beforeWaiting.load())
+        work();
+}
+
 void SleepSeconds(double seconds)
 {
     if (!(seconds > 0.0))
         return;
+    BeforeWaiting();
 #if defined(__EMSCRIPTEN__)
     emscripten_sleep(static_cast<unsigned>(seconds * 1000.0));
 #else

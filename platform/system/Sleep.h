@@ -6,8 +6,15 @@
 
 namespace platform {
 
-/// Sleeps for `seconds` (nothing when not above 0).
+/// Sleeps for `seconds` (nothing when not above 0), after the work to do
+/// before waiting.
 void SleepSeconds(double seconds);
+
+/// What must be done before the program waits for anything (the display's
+/// frame still on its way to the window); null for nothing. One at a time.
+void SetBeforeWaiting(void (*work)());
+/// Does it: SleepSeconds does, and so does the window's wait for messages.
+void BeforeWaiting();
 
 /// Lets the browser draw the frame just shown and handle what is waiting;
 /// nothing on a desktop.

@@ -14,6 +14,7 @@
 #include "platform/system/Sleep.h"
 #include "platform/window/GlContext.h"
 #include "platform/window/GlFunctions.h"
+#include "platform/window/GlThread.h"
 
 namespace platform {
 
@@ -309,6 +310,7 @@ int GetMessage(Message* message)
 #if defined(__EMSCRIPTEN__)
         SleepSeconds(0.01);  // the page's events arrive while it is the browser's
 #else
+        BeforeWaiting();
         SDL_WaitEventTimeout(nullptr, 10);
 #endif
     }
@@ -371,6 +373,8 @@ bool MakeGlContextCurrent()
 {
     if (!mainWindow || !mainWindow->glContext)
         return false;
+    if (GlThreadRunning())
+        return detail::TakeGlContextBack();
     return SDL_GL_MakeCurrent(mainWindow->sdlWindow, mainWindow->glContext) == 0;
 }
 
@@ -379,6 +383,15 @@ bool HasGlContext() { return mainWindow && mainWindow->glContext; }
 void* GlProcAddress(const char* name) { return SDL_GL_GetProcAddress(name); }
 
 namespace detail {
+bool MainGlWindow(SDL_Window** window, SDL_GLContext* context)
+{
+    if (!mainWindow || !mainWindow->glContext)
+        return false;
+    *window = mainWindow->sdlWindow;
+    *context = mainWindow->glContext;
+    return true;
+}
+
 // For the presenter: the drawable of the main window, and its buffer swap.
 bool MainDrawable(int* width, int* height)
 {

@@ -64,20 +64,20 @@ TEST(HelperThread, EveryPieceRunsBothPartsOnceWhileWaitersWatch)
     RunManyPieces(helper);
 }
 
-TEST(HelperThread, EveryPieceRunsBothPartsOnceWhenWaitersSleepAtOnce)
+TEST(HelperThread, EveryPieceRunsBothPartsOnceWhenWaitersWatchBriefly)
 {
-    HelperThread::SleepWhileWaiting();
+    HelperThread::WatchBriefly();
     HelperThread helper;
     RunManyPieces(helper);
 }
 
 // Pieces 0.4 ms apart, closer than a watching helper waits before it sleeps:
-// a helper that sleeps at once spends next to no processor time in the gaps.
-TEST(HelperThread, AHelperThatSleepsAtOnceTakesNoCoreBetweenPieces)
+// a helper that watches briefly spends little processor time in the gaps.
+TEST(HelperThread, AHelperThatWatchesBrieflyTakesLittleOfACoreBetweenPieces)
 {
     if (!HelperThread::Useful())
         GTEST_SKIP() << "one processor: there is no helper";
-    HelperThread::SleepWhileWaiting();
+    HelperThread::WatchBriefly();
     HelperThread helper;
     helper.Run([](int) {});
     constexpr int GAPS = 250;

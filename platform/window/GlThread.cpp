@@ -1,0 +1,170 @@
+#include "platform/window/GlThread.h"
+
+#include <SDL.h>
+
+#include <unistd.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/system/HelperThread.h"
+#include "platform/window/GlContext.h"
+
+namespace platform {
+
+namespace detail {
+bool MainGlWindow(SDL_Window** window, SDL_GLContext* context);
+}
+
+namespace {
+
+class GlThread {
+public:
+    GlThread(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context)
+    {
+        thread_ = std::thread([this] { Serve(); });
+    }
+
+    ~GlThread()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+        SDL_GL_MakeCurrent(window_, context_);
+    }
+
+    bool OnThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+
+    void Post(std::function<void()> work)
+    {
+        // The context is current on one thread at a time; releasing it here
+        // lands what the caller drew with it meanwhile.
+        if (callerHolds_) {
+            SDL_GL_MakeCurrent(window_, nullptr);
+            callerHolds_ = false;
+        }
+        {
+            std::lock_guard lock(mutex_);
+            work_.push_back(std::move(work));
+        }
+        changed_.notify_all();
+    }
+
+    bool TakeBack()
+    {
+        if (callerHolds_)
+            return true;
+        {
+            std::unique_lock lock(mutex_);
+            wanted_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return work_.empty() && !holds_; });
+            wanted_ = false;
+        }
+        callerHolds_ = SDL_GL_MakeCurrent(window_, context_) == 0;
+        return callerHolds_;
+    }
+
+private:
+    void Serve()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return stopping_ || !work_.empty() || (wanted_ && holds_); });
+            if (!work_.empty()) {
+                std::function<void()> next = std::move(work_.front());
+                const bool take = !holds_;
+                lock.unlock();
+                if (take)
+                    SDL_GL_MakeCurrent(window_, context_);
+                next();
+                lock.lock();
+                holds_ = true;
+                work_.pop_front();
+                continue;
+            }
+            if (holds_) {
+                // The caller wants the context, or the thread stops: releasing
+                // it lands the last of the work on this thread.
+                lock.unlock();
+                SDL_GL_MakeCurrent(window_, nullptr);
+                lock.lock();
+                holds_ = false;
+                changed_.notify_all();
+                continue;
+            }
+            if (stopping_)
+                return;
+        }
+    }
+
+    SDL_Window* window_;
+    SDL_GLContext context_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> work_;  // the front runs while the thread is busy
+    bool holds_ = false;                      // the context is current on the thread
+    bool wanted_ = false;                     // the caller waits for it
+    bool stopping_ = false;
+    bool callerHolds_ = true;                 // the caller's side only
+    std::thread thread_;
+};
+
+GlThread* glThread = nullptr;
+int owner = 0;  // the process that started the thread: a child forked from it has none
+
+bool Running() { return glThread && owner == getpid(); }
+
+}  // namespace
+
+bool StartGlThread()
+{
+    if (glThread)
+        return true;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    // Only an X11 window shows frames read out on the processor (its shared
+    // image); elsewhere the frame's pixels are wanted at once anyway.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!HelperThread::Useful() || !driver || std::strcmp(driver, "x11") != 0 ||
+        !detail::MainGlWindow(&window, &context) || !MakeGlContextCurrent() || !GlRasterisesOnProcessor())
+        return false;
+    glThread = new GlThread(window, context);
+    owner = getpid();
+    // The context is the caller's again before the process tears anything down.
+    std::atexit(StopGlThread);
+    return true;
+}
+
+bool GlThreadRunning() { return Running(); }
+
+void PostGl(std::function<void()> work)
+{
+    if (Running() && !glThread->OnThread()) {
+        glThread->Post(std::move(work));
+        return;
+    }
+    if (MakeGlContextCurrent())
+        work();
+}
+
+void StopGlThread()
+{
+    if (!Running())
+        return;
+    delete glThread;
+    glThread = nullptr;
+}
+
+namespace detail {
+bool TakeGlContextBack() { return glThread->OnThread() || glThread->TakeBack(); }
+}  // namespace detail
+
+}  // namespace platform

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "../display/PlatformFixture.h"
+#include "platform/display/GlSurface.h"
+#include "platform/system/HelperThread.h"
+#include "platform/system/Sleep.h"
+#include "platform/window/GlFunctions.h"
+#include "platform/window/GlThread.h"
+#include "tests/support/XServer.h"
+
+namespace {
+
+namespace gl = platform::gl;
+
+// The window on an X server of the test's own, at the frame's size: frames
+// drawn by the processor driver go through the window's shared image.
+class GlThreadTest : public PlatformTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x.Running());
+        setenv("DISPLAY", x.Name().c_str(), 1);
+        PlatformTest::SetUp();
+        platform::ShowWindow(window, true);
+        ASSERT_TRUE(platform::MakeGlContextCurrent());
+        if (!platform::GlRasterisesOnProcessor() || !platform::HelperThread::Useful())
+            GTEST_SKIP() << "the context's thread serves drivers that draw on the processor, on two cores";
+        ASSERT_TRUE(platform::StartGlThread());
+    }
+
+    bool ContextHere() const { return gl::GetString(GL_VERSION) != nullptr; }
+
+    XServer x{640, 480};
+};
+
+struct Ran {
+    int order = 0;
+    std::thread::id thread;
+    bool hadContext = false;
+};
+
+TEST_F(GlThreadTest, PostedWorkRunsInOrderOnTheContextsThreadAndTheContextComesBack)
+{
+    std::vector<Ran> ran;
+    for (int i = 0; i < 40; ++i)
+        platform::PostGl([&ran, i] { ran.push_back({i, std::this_thread::get_id(), gl::GetString(GL_VERSION) != nullptr}); });
+    ASSERT_TRUE(platform::MakeGlContextCurrent());  // waits for all of it
+    ASSERT_EQ(ran.size(), 40u);
+    for (int i = 0; i < 40; ++i) {
+        EXPECT_EQ(ran[i].order, i);
+        EXPECT_NE(ran[i].thread, std::this_thread::get_id());
+        EXPECT_EQ(ran[i].thread, ran[0].thread);
+        EXPECT_TRUE(ran[i].hadContext);
+    }
+    EXPECT_TRUE(ContextHere());
+
+    // Handed over again by the next post, and back for good once stopped.
+    bool again = false;
+    platform::PostGl([&again] { again = gl::GetString(GL_VERSION) != nullptr; });
+    platform::StopGlThread();
+    EXPECT_TRUE(again);
+    EXPECT_FALSE(platform::GlThreadRunning());
+    EXPECT_TRUE(ContextHere());
+    // Without the thread, work runs at once.
+    bool atOnce = false;
+    platform::PostGl([&atOnce] { atOnce = true; });
+    EXPECT_TRUE(atOnce);
+}
+
+// A frame the GPU drew is read out on the context's thread and reaches the
+// window when the next one is shown, or before the program waits for
+// anything: never later.
+TEST_F(GlThreadTest, AFrameReachesTheWindowWithTheNextOneOrBeforeTheProgramWaits)
+{
+    platform::SurfaceDesc desc;
+    desc.flags = platform::DESC_CAPS | platform::DESC_BACKBUFFERCOUNT;
+    desc.backBufferCount = 1;
+    desc.caps.caps = platform::CAPS_PRIMARYSURFACE | platform::CAPS_FLIP | platform::CAPS_COMPLEX;
+    platform::Surface* primary = nullptr;
+    ASSERT_EQ(platform::CreateSurface(display, &desc, &primary), 0);
+    platform::SurfaceCaps caps{platform::CAPS_BACKBUFFER};
+    platform::Surface* back = nullptr;
+    ASSERT_EQ(platform::GetAttachedSurface(primary, &caps, &back), 0);
+
+    auto showFrame = [&](float r, float g, float b) {
+        ASSERT_TRUE(platform::MakeGlContextCurrent());
+        gl::BindFramebuffer(GL_FRAMEBUFFER, platform::SurfaceFramebuffer(back));
+        gl::ClearColor(r, g, b, 1.0f);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        platform::MarkSurfaceDrawnOnGpu(back);
+        ASSERT_EQ(platform::FlipSurface(primary), 0);
+    };
+    auto screenIs = [&](std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        const platform::RgbImage shot = x.WaitForScreen(
+            [&](const platform::RgbImage& s) { return s.rgb[0] == r && s.rgb[1] == g && s.rgb[2] == b; }, 5);
+        const std::size_t last = shot.rgb.size() - 3;
+        return shot.rgb[0] == r && shot.rgb[1] == g && shot.rgb[2] == b && shot.rgb[last] == r &&
+               shot.rgb[last + 1] == g && shot.rgb[last + 2] == b;
+    };
+
+    showFrame(1, 0, 0);
+    platform::BeforeWaiting();
+    EXPECT_TRUE(screenIs(255, 0, 0));
+    showFrame(0, 1, 0);  // on its way
+    showFrame(0, 0, 1);  // on its way, the green one shown
+    EXPECT_TRUE(screenIs(0, 255, 0));
+    platform::SleepSeconds(0.001);  // waiting shows the blue one
+    EXPECT_TRUE(screenIs(0, 0, 255));
+    platform::ReleaseSurface(primary);
+}
+
+}  // namespace
