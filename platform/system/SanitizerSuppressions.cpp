@@ -14,6 +14,23 @@
 #endif
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+#define KEL_HAS_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KEL_HAS_TSAN 1
+#endif
+#endif
+
+// The thread checker's reports from inside Mesa's software rasteriser: its
+// code is not built for the checker, so the checker sees its threads' locks
+// but not all of how they hand objects over (a fence its rasteriser signals
+// and another thread frees); no frame of ours takes part.
+#ifdef KEL_HAS_TSAN
+extern "C" const char* __tsan_default_suppressions();
+extern "C" const char* __tsan_default_suppressions() { return "race:swrast_dri.so\n"; }
+#endif
+
 #ifdef KEL_HAS_ASAN
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\nleak:swrast_dri.so\n"; }
