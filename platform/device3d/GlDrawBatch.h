@@ -1,8 +1,10 @@
 #pragma once
 /// @file
-/// Vertices of consecutive draws that share every state, sent to OpenGL in one
-/// draw: the result is the same as one draw per call, and the driver's cost
-/// per call goes. Equal vertices are sent once and drawn by index.
+/// A 3-D device's draws, held back until something needs the target's pixels
+/// and then sent to OpenGL together: their vertices in one upload, and
+/// consecutive draws that share every state in one draw. The result is the
+/// same as one draw per call, and the driver's cost per call goes. Equal
+/// vertices are sent once and drawn by index.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -57,9 +59,6 @@ struct TargetSize {
 /// OpenGL draw.
 class DrawBatch {
 public:
-    /// True when no draw is held.
-    bool Empty() const { return draws_.empty(); }
-
     /// True when a draw held samples the surface.
     bool Samples(const Surface* surface) const;
 

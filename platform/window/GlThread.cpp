@@ -101,8 +101,12 @@ private:
                 continue;
             }
             if (stopping_)
-                return;
+                break;
         }
+        // What SDL keeps for each thread (its current context) is freed only
+        // when the thread says so.
+        lock.unlock();
+        SDL_TLSCleanup();
     }
 
     SDL_Window* window_;
