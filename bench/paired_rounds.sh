@@ -18,23 +18,12 @@ b=$(realpath "$3")
 peer=${4:-}
 [[ -n $peer && ! -f $peer/run.sh ]] && peer=""
 
-xpid=""
-if [[ -z ${DISPLAY:-} ]]; then
-  for n in $(seq 80 89); do [[ -e /tmp/.X$n-lock ]] || break; done
-  export DISPLAY=:$n
-  Xvfb "$DISPLAY" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-  xpid=$!
-  sleep 2
-fi
-trap '[[ -n $xpid ]] && kill $xpid 2>/dev/null' EXIT
-
-# Frames per second of one benchmark in google-benchmark's table ("fps=123.4/s").
-fps_of() { awk -v name="$1/real_time" '$1 == name { for (i = 1; i <= NF; ++i) if ($i ~ /^fps=/) { sub(/^fps=/, "", $i); sub(/\/s$/, "", $i); printf "%.1f\n", $i } }'; }
+source "$(dirname "$0")/screen_and_figures.sh" 80
 ratio() { awk -v x="$1" -v y="$2" 'BEGIN { if (x > 0 && y > 0) printf "%.3f", x / y; else print "-" }'; }
 median() { grep -v '^-*$' | sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
 
 declare -A fps  # [build,renderer,round]
-declare -a peer_fps
+declare -a peer_rate
 run_bench() {  # build name, program, round
   local out
   out=$("$2" --benchmark_filter='/Shown' --benchmark_min_time=2 2>/dev/null)
@@ -42,8 +31,7 @@ run_bench() {  # build name, program, round
 }
 run_peer() {
   [[ -z $peer ]] && return
-  peer_fps[$1]=$(bash "$peer/run.sh" 600 2>/dev/null |
-    awk 'index($0, "peer opengl:") == 1 { for (i = 1; i <= NF; ++i) if ($i == "fps,") print $(i - 1) }')
+  peer_rate[$1]=$(bash "$peer/run.sh" 600 2>/dev/null | peer_fps opengl)
 }
 
 for ((round = 1; round <= rounds; ++round)); do
@@ -54,7 +42,7 @@ for ((round = 1; round <= rounds; ++round)); do
   fi
   line="round $round (load $(cut -d' ' -f1 /proc/loadavg)):"
   for r in Software Direct3D Glide; do line+=" $r A ${fps[A,$r,$round]:--} B ${fps[B,$r,$round]:--};"; done
-  [[ -n $peer ]] && line+=" peer OpenGL ${peer_fps[$round]:--}"
+  [[ -n $peer ]] && line+=" peer OpenGL ${peer_rate[$round]:--}"
   echo "$line"
 done
 
@@ -65,9 +53,9 @@ for r in Software Direct3D Glide; do
   ba=$(for ((round = 1; round <= rounds; ++round)); do ratio "${fps[B,$r,$round]:-0}" "${fps[A,$r,$round]:-0}"; echo; done | median)
   bp="-"
   if [[ -n $peer && $r == Direct3D ]]; then
-    bp=$(for ((round = 1; round <= rounds; ++round)); do ratio "${fps[B,$r,$round]:-0}" "${peer_fps[$round]:-0}"; echo; done | median)
+    bp=$(for ((round = 1; round <= rounds; ++round)); do ratio "${fps[B,$r,$round]:-0}" "${peer_rate[$round]:-0}"; echo; done | median)
   fi
   printf '%-10s %9s %9s %9s %9s\n' "$r" "$(col A)" "$(col B)" "$ba" "$bp"
 done
-[[ -n $peer ]] && printf '%-10s %9s\n' "peer" "$(printf '%s\n' "${peer_fps[@]}" | median)"
+[[ -n $peer ]] && printf '%-10s %9s\n' "peer" "$(printf '%s\n' "${peer_rate[@]}" | median)"
 exit 0

@@ -18,20 +18,7 @@ if [[ ! -x $peer/run.sh && ! -f $peer/run.sh ]]; then
   exit 0
 fi
 
-xpid=""
-if [[ -z ${DISPLAY:-} ]]; then
-  for n in $(seq 90 99); do [[ -e /tmp/.X$n-lock ]] || break; done
-  export DISPLAY=:$n
-  Xvfb "$DISPLAY" -screen 0 640x480x24 -nolisten tcp >/dev/null 2>&1 &
-  xpid=$!
-  sleep 2
-fi
-trap '[[ -n $xpid ]] && kill $xpid 2>/dev/null' EXIT
-
-# Frames per second of one benchmark in google-benchmark's table ("fps=123.4/s").
-fps_of() { awk -v name="$1/real_time" '$1 == name { for (i = 1; i <= NF; ++i) if ($i ~ /^fps=/) { sub(/^fps=/, "", $i); sub(/\/s$/, "", $i); printf "%.1f\n", $i } }'; }
-# The peer's "peer NAME: N frames in S s = F fps" line.
-peer_fps() { awk -v name="peer $1:" 'index($0, name) == 1 { for (i = 1; i <= NF; ++i) if ($i == "fps,") print $(i - 1) }'; }
+source "$(dirname "$0")/screen_and_figures.sh" 90
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a > 0 && b > 0) printf "%.2f", a / b; else print "-" }'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
 

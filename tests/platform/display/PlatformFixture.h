@@ -31,6 +31,21 @@ protected:
         return s;
     }
 
+    // The primary with one back buffer; null when either cannot be had.
+    platform::Surface* FlipChain(platform::Surface** back)
+    {
+        platform::SurfaceDesc desc;
+        desc.flags = platform::DESC_CAPS | platform::DESC_BACKBUFFERCOUNT;
+        desc.backBufferCount = 1;
+        desc.caps.caps = platform::CAPS_PRIMARYSURFACE | platform::CAPS_FLIP | platform::CAPS_COMPLEX;
+        platform::Surface* primary = nullptr;
+        platform::SurfaceCaps caps{platform::CAPS_BACKBUFFER};
+        if (platform::CreateSurface(display, &desc, &primary) != 0 ||
+            platform::GetAttachedSurface(primary, &caps, back) != 0)
+            return nullptr;
+        return primary;
+    }
+
     static std::uint16_t* Bits(platform::Surface* s)
     {
         platform::SurfaceDesc desc;

@@ -79,15 +79,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, GpuTransfer,
 TEST_F(PlatformTest, BlitOfAGpuSurfaceIntoTheBackBufferStaysOnTheGpuUntilLocked)
 {
     ASSERT_TRUE(platform::MakeGlContextCurrent());
-    platform::SurfaceDesc desc;
-    desc.flags = platform::DESC_CAPS | platform::DESC_BACKBUFFERCOUNT;
-    desc.backBufferCount = 1;
-    desc.caps.caps = platform::CAPS_PRIMARYSURFACE | platform::CAPS_FLIP | platform::CAPS_COMPLEX;
-    platform::Surface* primary = nullptr;
-    ASSERT_EQ(platform::CreateSurface(display, &desc, &primary), 0);
-    platform::SurfaceCaps caps{platform::CAPS_BACKBUFFER};
     platform::Surface* back = nullptr;
-    ASSERT_EQ(platform::GetAttachedSurface(primary, &caps, &back), 0);
+    platform::Surface* primary = FlipChain(&back);
+    ASSERT_NE(primary, nullptr);
 
     platform::Surface* target = Offscreen(320, 240);
     namespace gl = platform::gl;

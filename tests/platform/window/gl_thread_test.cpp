@@ -76,15 +76,9 @@ TEST_F(GlThreadTest, PostedWorkRunsInOrderOnTheContextsThreadAndTheContextComesB
 // anything: never later.
 TEST_F(GlThreadTest, AFrameReachesTheWindowWithTheNextOneOrBeforeTheProgramWaits)
 {
-    platform::SurfaceDesc desc;
-    desc.flags = platform::DESC_CAPS | platform::DESC_BACKBUFFERCOUNT;
-    desc.backBufferCount = 1;
-    desc.caps.caps = platform::CAPS_PRIMARYSURFACE | platform::CAPS_FLIP | platform::CAPS_COMPLEX;
-    platform::Surface* primary = nullptr;
-    ASSERT_EQ(platform::CreateSurface(display, &desc, &primary), 0);
-    platform::SurfaceCaps caps{platform::CAPS_BACKBUFFER};
     platform::Surface* back = nullptr;
-    ASSERT_EQ(platform::GetAttachedSurface(primary, &caps, &back), 0);
+    platform::Surface* primary = FlipChain(&back);
+    ASSERT_NE(primary, nullptr);
 
     auto showFrame = [&](float r, float g, float b) {
         ASSERT_TRUE(platform::MakeGlContextCurrent());
