@@ -1,5 +1,7 @@
 #include "platform/display/GlSurface.h"
 
+#include <SDL.h>
+
 #include <string>
 
 #include "platform/display/GlPixelTransfer.h"
@@ -146,6 +148,30 @@ unsigned FrameToShow(Surface* primary)
     return GpuCapable(primary) ? UploadMemoryFrame(primary) : 0;
 }
 
+// The frame's texture over the part `shown` of the window's drawable of
+// dw x dh pixels, the rest black; OpenGL's calls alone.
+void DrawFrameOnWindow(unsigned frame, const Rect& shown, int dw, int dh, bool smoothed)
+{
+    const int vw = shown.right - shown.left, vh = shown.bottom - shown.top;
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (vw != dw || vh != dh) {
+        // Only bars need clearing: the quad covers everything else.
+        gl::Viewport(0, 0, dw, dh);
+        gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+    }
+    gl::Viewport(shown.left, dh - shown.bottom, vw, vh);
+    gl::UseProgram(presenter.program);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, frame);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smoothed ? GL_LINEAR : GL_NEAREST);
+    gl::Uniform1i(presenter.frameLocation, 0);
+    gl::BindVertexArray(presenter.vertexArray);
+    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    gl::BindVertexArray(0);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
 }  // namespace
 
 unsigned SurfaceTexture(Surface* surface)
@@ -262,31 +288,27 @@ void Present(Surface* primary)
     if (ShowOnWindowSurface(primary))
         return;
     int dw = 0, dh = 0;
-    if (!MainDrawable(&dw, &dh) || !MakeGlContextCurrent() || !PresenterReady())
+    if (!MainDrawable(&dw, &dh))
+        return;
+    const Rect shown = FrameOnWindow(dw, dh, primary->width, primary->height);
+    const bool smoothed = (shown.right - shown.left != primary->width || shown.bottom - shown.top != primary->height) &&
+                          !FrameScaledSharp();
+    // A frame the GPU drew is drawn onto the window and swapped by the
+    // context's own thread, after the frame's own drawing.
+    SDL_Window* window = MainSdlWindow();
+    if (GlThreadRunning() && presenter.program && TextureOnGpu(primary) && window) {
+        PostGl([frame = primary->buffer.texture, shown, dw, dh, smoothed, window] {
+            DrawFrameOnWindow(frame, shown, dw, dh, smoothed);
+            SDL_GL_SwapWindow(window);
+        });
+        return;
+    }
+    if (!MakeGlContextCurrent() || !PresenterReady())
         return;
     const unsigned frame = FrameToShow(primary);
     if (!frame)
         return;
-    const Rect shown = FrameOnWindow(dw, dh, primary->width, primary->height);
-    const int vw = shown.right - shown.left, vh = shown.bottom - shown.top;
-    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (vw != dw || vh != dh) {
-        // Only bars need clearing: the quad covers everything else.
-        gl::Viewport(0, 0, dw, dh);
-        gl::ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        gl::Clear(GL_COLOR_BUFFER_BIT);
-    }
-    gl::Viewport(shown.left, dh - shown.bottom, vw, vh);
-    gl::UseProgram(presenter.program);
-    gl::ActiveTexture(GL_TEXTURE0);
-    gl::BindTexture(GL_TEXTURE_2D, frame);
-    const bool smoothed = (vw != primary->width || vh != primary->height) && !FrameScaledSharp();
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smoothed ? GL_LINEAR : GL_NEAREST);
-    gl::Uniform1i(presenter.frameLocation, 0);
-    gl::BindVertexArray(presenter.vertexArray);
-    gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    gl::BindVertexArray(0);
-    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    DrawFrameOnWindow(frame, shown, dw, dh, smoothed);
     SwapMainWindow();
 }
 
