@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 
 #include "platform/display/GlPixelTransfer.h"
@@ -147,6 +149,15 @@ unsigned FrameToShow(Surface* primary)
         return GpuCurrent(primary) ? primary->buffer.texture : 0;
     return GpuCapable(primary) ? UploadMemoryFrame(primary) : 0;
 }
+
+// Frames drawn onto the window and swapped by the context's thread: those
+// posted and those done.
+struct Swaps {
+    std::mutex mutex;
+    std::condition_variable done;
+    unsigned posted = 0, finished = 0;
+};
+Swaps swaps;
 
 // The frame's texture over the part `shown` of the window's drawable of
 // dw x dh pixels, the rest black; OpenGL's calls alone.
@@ -297,9 +308,20 @@ void Present(Surface* primary)
     // context's own thread, after the frame's own drawing.
     SDL_Window* window = MainSdlWindow();
     if (GlThreadRunning() && presenter.program && TextureOnGpu(primary) && window) {
-        PostGl([frame = primary->buffer.texture, shown, dw, dh, smoothed, window] {
+        // One frame on its way at a time: the one before must be on the
+        // window first.
+        std::unique_lock lock(swaps.mutex);
+        swaps.done.wait(lock, [] { return swaps.finished == swaps.posted; });
+        const unsigned posted = ++swaps.posted;
+        lock.unlock();
+        PostGl([frame = primary->buffer.texture, shown, dw, dh, smoothed, window, posted] {
             DrawFrameOnWindow(frame, shown, dw, dh, smoothed);
             SDL_GL_SwapWindow(window);
+            {
+                std::lock_guard finished(swaps.mutex);
+                swaps.finished = posted;
+            }
+            swaps.done.notify_all();
         });
         return;
     }

@@ -51,7 +51,10 @@ public:
             callerHolds_ = false;
         }
         {
-            std::lock_guard lock(mutex_);
+            std::unique_lock lock(mutex_);
+            // A program that draws faster than the thread can send holds on
+            // here, rather than queue frame after frame.
+            changed_.wait(lock, [this] { return work_.size() < MAX_QUEUED; });
             work_.push_back(std::move(work));
         }
         changed_.notify_all();
@@ -88,6 +91,8 @@ private:
                 lock.lock();
                 holds_ = true;
                 work_.pop_front();
+                if (work_.size() + 1 == MAX_QUEUED)
+                    changed_.notify_all();
                 continue;
             }
             if (holds_) {
@@ -108,6 +113,9 @@ private:
         lock.unlock();
         SDL_TLSCleanup();
     }
+
+    // A frame posts four or five pieces of work: this is a few frames.
+    static constexpr std::size_t MAX_QUEUED = 16;
 
     SDL_Window* window_;
     SDL_GLContext context_;
