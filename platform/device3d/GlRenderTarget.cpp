@@ -22,7 +22,8 @@ bool HasStencil(const RenderTarget& t) { return HasDepth(t) && (t.depthFormat.fl
 bool OpenTarget(RenderTarget* t)
 {
     // A driver that rasterises on the processor runs threads of its own on
-    // every core while a frame is drawn: the helper must not watch for work.
+    // every core while a frame is drawn: the helper must not watch for work
+    // longer than the gaps within a frame.
     if (GlRasterisesOnProcessor())
         HelperThread::WatchBriefly();
     if (HasDepth(*t)) {

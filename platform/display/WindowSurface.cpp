@@ -1,7 +1,8 @@
 // Frames reach an X11 window through the window's own shared-memory image
 // when they are shown at their own size: a frame drawn in memory in one pass
 // from its 16-bit layout into the desktop's, one drawn by a software OpenGL
-// driver read straight into the image; then one image put. Behind a software
+// driver read out (by the context's own thread, when it runs, while this one
+// goes on) and copied into the image; then one image put. Behind a software
 // driver that is several times faster than drawing the frame as a texture
 // and swapping buffers. Scaled frames, and frames a real GPU drew, keep the
 // OpenGL path.
