@@ -50,7 +50,8 @@ inline ScreenWinding DroppedWinding(const DrawState& s)
 /// The target drawn into, as the context's thread needs it.
 struct TargetSize {
     bool depth = false;  ///< it has a depth buffer
-    int width = 0, height = 0;  ///< pixels
+    int width = 0;   ///< pixels across
+    int height = 0;  ///< pixels down
 };
 
 /// A 3-D device's draws held back, each with its state, until something needs
