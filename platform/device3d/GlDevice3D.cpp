@@ -342,6 +342,7 @@ public:
         // On a driver that draws on the processor, the frame's drawing, copy
         // and read-out run on a thread of the context's own from now on.
         StartGlThread();
+        ShareCoresWithDriver();
         shared_.devices.push_back(device);
         *out = device;
         return PLATFORM_OK;

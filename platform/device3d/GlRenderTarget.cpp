@@ -5,7 +5,6 @@
 #include "platform/device3d/GlEnums.h"
 #include "platform/display/GlSurface.h"
 #include "platform/display/SurfaceImpl.h"
-#include "platform/system/HelperThread.h"
 #include "platform/window/GlContext.h"
 #include "platform/window/GlFunctions.h"
 #include "platform/window/GlThread.h"
@@ -21,11 +20,6 @@ bool HasStencil(const RenderTarget& t) { return HasDepth(t) && (t.depthFormat.fl
 
 bool OpenTarget(RenderTarget* t)
 {
-    // A driver that rasterises on the processor runs threads of its own on
-    // every core while a frame is drawn: the helper must not watch for work
-    // longer than the gaps within a frame.
-    if (GlRasterisesOnProcessor())
-        HelperThread::WatchBriefly();
     if (HasDepth(*t)) {
         gl::GenRenderbuffers(1, &t->depthBuffer);
         gl::BindRenderbuffer(GL_RENDERBUFFER, t->depthBuffer);

@@ -86,6 +86,7 @@ public:
             return FXFALSE;
         }
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+        ShareCoresWithDriver();
         state_ = BoardState{};
         state_.clipMaxX = width - 1;
         state_.clipMaxY = height - 1;

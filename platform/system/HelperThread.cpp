@@ -18,7 +18,7 @@ constexpr auto WATCH_TIME = std::chrono::microseconds(500);
 // frame wait for a thread to wake, sixteen times a frame: the gaps between
 // one frame's pieces are shorter than this.
 constexpr auto BRIEF_WATCH_TIME = std::chrono::microseconds(40);
-std::atomic<bool> watchBriefly{false};
+std::atomic<platform::HelperThread::Sharing> sharing{platform::HelperThread::Sharing::Watching};
 
 void Pause()
 {
@@ -31,7 +31,9 @@ void Pause()
 void AwaitChange(const std::atomic<unsigned>& value, unsigned old)
 {
     const auto start = std::chrono::steady_clock::now();
-    const auto watchTime = watchBriefly.load(std::memory_order_relaxed) ? BRIEF_WATCH_TIME : WATCH_TIME;
+    const auto watchTime =
+        sharing.load(std::memory_order_relaxed) == platform::HelperThread::Sharing::Watching ? WATCH_TIME
+                                                                                            : BRIEF_WATCH_TIME;
     for (int look = 1; value.load(std::memory_order_acquire) == old; ++look) {
         Pause();
         if (look % 64 == 0 && std::chrono::steady_clock::now() - start > watchTime) {
@@ -62,17 +64,19 @@ HelperThread::~HelperThread()
     thread_.join();
 }
 
-bool HelperThread::Useful()
+bool HelperThread::TwoCores()
 {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    return false;  // a browser page without threads: both parts on the caller
+    return false;  // a browser page without threads
 #else
     static const bool twoAtOnce = std::thread::hardware_concurrency() >= 2;
     return twoAtOnce;
 #endif
 }
 
-void HelperThread::WatchBriefly() { watchBriefly.store(true, std::memory_order_relaxed); }
+bool HelperThread::Useful() { return TwoCores() && sharing.load(std::memory_order_relaxed) != Sharing::Off; }
+
+void HelperThread::SetSharing(Sharing how) { sharing.store(how, std::memory_order_relaxed); }
 
 void HelperThread::RunPiece(const void* piece, PieceCall call)
 {

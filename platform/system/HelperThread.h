@@ -10,7 +10,7 @@
 /// pays only while the two threads have a core each: once other threads of the
 /// process want the cores between pieces (a driver rasterising on the
 /// processor), waiting threads watch only through the short gaps between one
-/// frame's pieces (WatchBriefly).
+/// frame's pieces, or the helper takes no work at all (SetSharing).
 /// One thread at a time gives it work, and a piece gives it none.
 #include <atomic>
 #include <thread>
@@ -27,16 +27,25 @@ public:
     HelperThread(const HelperThread&) = delete;
     HelperThread& operator=(const HelperThread&) = delete;
 
+    /// How every helper of the process shares the work, from SetSharing on.
+    enum class Sharing {
+        Watching,         ///< a waiting thread watches a while, then sleeps (the start)
+        WatchingBriefly,  ///< it watches only as long as the gap between two pieces of one frame
+        Off,              ///< no helper: both parts run on the caller, 0 then 1
+    };
+
     /// True when the machine runs two threads at once (and the program may
-    /// start threads: a browser page may not): with one processor the
-    /// parts would only take turns.
+    /// start threads: a browser page may not): with one processor two
+    /// threads would only take turns.
+    static bool TwoCores();
+
+    /// True when work given to a helper is shared with it: two cores, and
+    /// sharing not turned off.
     static bool Useful();
 
-    /// From now on, for the rest of the process, a thread waiting for a piece
-    /// or for the helper to finish one watches only as long as the gap
-    /// between two pieces of one frame, then sleeps: other threads of the
-    /// process want the cores between frames. Applies to every helper.
-    static void WatchBriefly();
+    /// Sets how the helpers share the work for the rest of the process (or
+    /// until set again); a piece under way finishes as it began.
+    static void SetSharing(Sharing sharing);
 
     /// work(1) on the helper while work(0) runs here; returns when both have.
     /// Where the helper is of no use (Useful) both run here, 0 then 1.

@@ -145,7 +145,7 @@ bool StartGlThread()
     // Only an X11 window shows frames read out on the processor (its shared
     // image); elsewhere the frame's pixels are wanted at once anyway.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!HelperThread::Useful() || !driver || std::strcmp(driver, "x11") != 0 ||
+    if (!HelperThread::TwoCores() || !driver || std::strcmp(driver, "x11") != 0 ||
         !detail::MainGlWindow(&window, &context) || !MakeGlContextCurrent() || !GlRasterisesOnProcessor())
         return false;
     glThread = new GlThread(window, context);
@@ -173,6 +173,17 @@ void StopGlThread()
         return;
     delete glThread;
     glThread = nullptr;
+}
+
+void ShareCoresWithDriver()
+{
+    if (!MakeGlContextCurrent() || !GlRasterisesOnProcessor())
+        return;
+    // Watching long would take a core from the driver's rasterisers. Where
+    // the driver's work runs on the drawing thread, between one mesh's pieces
+    // and the next, the gaps are longer than a brief watch: every piece would
+    // wait for the helper to wake, which costs more than the helper gives.
+    HelperThread::SetSharing(Running() ? HelperThread::Sharing::WatchingBriefly : HelperThread::Sharing::Off);
 }
 
 namespace detail {

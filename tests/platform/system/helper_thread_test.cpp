@@ -1,12 +1,13 @@
 // The helper thread runs part 1 of every piece while the caller runs part 0,
 // and once told that other threads want the cores it takes none of them while
-// it waits for the next piece.
+// it waits for the next piece, or no work at all.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/system/HelperThread.h"
 
@@ -66,7 +67,7 @@ TEST(HelperThread, EveryPieceRunsBothPartsOnceWhileWaitersWatch)
 
 TEST(HelperThread, EveryPieceRunsBothPartsOnceWhenWaitersWatchBriefly)
 {
-    HelperThread::WatchBriefly();
+    HelperThread::SetSharing(HelperThread::Sharing::WatchingBriefly);
     HelperThread helper;
     RunManyPieces(helper);
 }
@@ -77,7 +78,7 @@ TEST(HelperThread, AHelperThatWatchesBrieflyTakesLittleOfACoreBetweenPieces)
 {
     if (!HelperThread::Useful())
         GTEST_SKIP() << "one processor: there is no helper";
-    HelperThread::WatchBriefly();
+    HelperThread::SetSharing(HelperThread::Sharing::WatchingBriefly);
     HelperThread helper;
     helper.Run([](int) {});
     constexpr int GAPS = 250;
@@ -92,4 +93,25 @@ TEST(HelperThread, AHelperThatWatchesBrieflyTakesLittleOfACoreBetweenPieces)
     const double helperTime = (ProcessTime() - processStart) - (ThreadTime() - threadStart);
     // Watching, it would be busy through every gap: all of the wall time.
     EXPECT_LT(helperTime, 0.25 * wall) << "helper " << helperTime << " s of " << wall << " s";
+}
+
+// Sharing off: both parts on the caller, in order, and no helper thread is
+// started for them.
+TEST(HelperThread, WithSharingOffBothPartsRunOnTheCallerInOrder)
+{
+    HelperThread::SetSharing(HelperThread::Sharing::Off);
+    EXPECT_FALSE(HelperThread::Useful());
+    HelperThread helper;
+    const auto caller = std::this_thread::get_id();
+    std::vector<int> order;
+    bool elsewhere = false;
+    helper.Run([&](int part) {
+        order.push_back(part);
+        elsewhere = elsewhere || std::this_thread::get_id() != caller;
+    });
+    EXPECT_EQ(order, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(elsewhere);
+    const double processStart = ProcessTime(), threadStart = ThreadTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_LT((ProcessTime() - processStart) - (ThreadTime() - threadStart), 0.005) << "a helper thread ran";
 }

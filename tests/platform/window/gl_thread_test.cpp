@@ -27,7 +27,7 @@ protected:
         PlatformTest::SetUp();
         platform::ShowWindow(window, true);
         ASSERT_TRUE(platform::MakeGlContextCurrent());
-        if (!platform::GlRasterisesOnProcessor() || !platform::HelperThread::Useful())
+        if (!platform::GlRasterisesOnProcessor() || !platform::HelperThread::TwoCores())
             GTEST_SKIP() << "the context's thread serves drivers that draw on the processor, on two cores";
         ASSERT_TRUE(platform::StartGlThread());
     }
@@ -69,6 +69,17 @@ TEST_F(GlThreadTest, PostedWorkRunsInOrderOnTheContextsThreadAndTheContextComesB
     bool atOnce = false;
     platform::PostGl([&atOnce] { atOnce = true; });
     EXPECT_TRUE(atOnce);
+}
+
+// Beside the context's thread the helper still shares a frame's work; where
+// the driver works on the drawing thread it does not.
+TEST_F(GlThreadTest, TheHelperSharesTheWorkOnlyWhileTheContextsThreadTakesTheDriversWork)
+{
+    platform::ShareCoresWithDriver();
+    EXPECT_TRUE(platform::HelperThread::Useful());
+    platform::StopGlThread();
+    platform::ShareCoresWithDriver();
+    EXPECT_FALSE(platform::HelperThread::Useful());
 }
 
 // A frame the GPU drew is read out on the context's thread and reaches the
