@@ -10,15 +10,29 @@
 
 namespace {
 
+using Sharing = platform::HelperThread::Sharing;
+std::atomic<Sharing> sharing{Sharing::Watching};
+
 // How long a thread watches for a change before it sleeps.
 constexpr auto WATCH_TIME = std::chrono::microseconds(500);
-// The same once other threads want the cores: long watching then takes a core
-// from them (on two cores, a driver's rasteriser waited for a thread that only
-// watched, a quarter of the frame), but sleeping at once made every piece of a
-// frame wait for a thread to wake, sixteen times a frame: the gaps between
-// one frame's pieces are shorter than this.
+// The caller waiting for the helper to finish part 1 once other threads want
+// the cores: long watching then takes a core from them (on two cores, a
+// driver's rasteriser waited for a thread that only watched, a quarter of the
+// frame), but the helper is mid-part and soon done.
 constexpr auto BRIEF_WATCH_TIME = std::chrono::microseconds(40);
-std::atomic<platform::HelperThread::Sharing> sharing{platform::HelperThread::Sharing::Watching};
+
+std::chrono::microseconds CallerWatch()
+{
+    return sharing.load(std::memory_order_relaxed) == Sharing::Watching ? WATCH_TIME : BRIEF_WATCH_TIME;
+}
+
+// The helper between pieces: with other threads wanting the cores, it sleeps
+// at once. The caller never waits for it to wake (a part 1 it has not taken
+// is the caller's), so its watching would only take a core from them.
+std::chrono::microseconds HelperWatch()
+{
+    return sharing.load(std::memory_order_relaxed) == Sharing::Watching ? WATCH_TIME : std::chrono::microseconds(0);
+}
 
 void Pause()
 {
@@ -27,20 +41,20 @@ void Pause()
 #endif
 }
 
-// Returns once `value` no longer holds `old`.
-void AwaitChange(const std::atomic<unsigned>& value, unsigned old)
+// Returns once `value` no longer holds `old`, watching it for `watchTime`
+// before sleeping.
+void AwaitChange(const std::atomic<unsigned>& value, unsigned old, std::chrono::microseconds watchTime)
 {
     const auto start = std::chrono::steady_clock::now();
-    const auto watchTime =
-        sharing.load(std::memory_order_relaxed) == platform::HelperThread::Sharing::Watching ? WATCH_TIME
-                                                                                            : BRIEF_WATCH_TIME;
     for (int look = 1; value.load(std::memory_order_acquire) == old; ++look) {
-        Pause();
-        if (look % 64 == 0 && std::chrono::steady_clock::now() - start > watchTime) {
-            while (value.load(std::memory_order_acquire) == old)
-                value.wait(old, std::memory_order_acquire);
-            return;
+        if (watchTime.count() > 0) {
+            Pause();
+            if (look % 64 != 0 || std::chrono::steady_clock::now() - start <= watchTime)
+                continue;
         }
+        while (value.load(std::memory_order_acquire) == old)
+            value.wait(old, std::memory_order_acquire);
+        return;
     }
 }
 
@@ -58,7 +72,7 @@ HelperThread::~HelperThread()
         thread_.detach();
         return;
     }
-    stopping_ = true;
+    stopping_.store(true, std::memory_order_relaxed);
     posted_.fetch_add(1, std::memory_order_release);
     posted_.notify_one();
     thread_.join();
@@ -98,18 +112,29 @@ void HelperThread::RunPiece(const void* piece, PieceCall call)
     const unsigned posted = posted_.fetch_add(1, std::memory_order_release) + 1;
     posted_.notify_one();
     call(piece, 0);
+    // A helper that has not woken yet would make this thread wait for it to
+    // wake: part 1 is this thread's then, unless the helper has taken it.
+    unsigned untaken = posted - 1;
+    if (taken_.compare_exchange_strong(untaken, posted, std::memory_order_acq_rel)) {
+        call(piece, 1);
+        return;
+    }
     while (finished_.load(std::memory_order_acquire) != posted)
-        AwaitChange(finished_, posted - 1);
+        AwaitChange(finished_, posted - 1, CallerWatch());
 }
 
 void HelperThread::Serve()
 {
     unsigned seen = 0;
     for (;;) {
-        AwaitChange(posted_, seen);
+        AwaitChange(posted_, seen, HelperWatch());
         seen = posted_.load(std::memory_order_acquire);
-        if (stopping_)
+        if (stopping_.load(std::memory_order_relaxed))
             return;
+        // The caller may have done the piece itself, and even posted the next.
+        unsigned untaken = seen - 1;
+        if (!taken_.compare_exchange_strong(untaken, seen, std::memory_order_acq_rel))
+            continue;
         call_(piece_, 1);
         finished_.store(seen, std::memory_order_release);
         finished_.notify_one();

@@ -6,11 +6,12 @@
 /// time, and the call returns when both are done.
 /// Between pieces the helper keeps watching for the next one for a short while
 /// before it sleeps: the pieces of one frame come close together, and waking a
-/// sleeping thread costs about as much as a small mesh takes to draw. That
-/// pays only while the two threads have a core each: once other threads of the
-/// process want the cores between pieces (a driver rasterising on the
-/// processor), waiting threads watch only through the short gaps between one
-/// frame's pieces, or the helper takes no work at all (SetSharing).
+/// sleeping thread costs about as much as a small mesh takes to draw. The
+/// caller never waits for it to wake, though: a part 1 the helper has not
+/// taken by the time part 0 is done runs on the caller. Watching pays only
+/// while the two threads have a core each: once other threads of the process
+/// want the cores (a driver rasterising on the processor), the helper sleeps
+/// between pieces at once, or takes no work at all (SetSharing).
 /// One thread at a time gives it work, and a piece gives it none.
 #include <atomic>
 #include <thread>
@@ -29,9 +30,9 @@ public:
 
     /// How every helper of the process shares the work, from SetSharing on.
     enum class Sharing {
-        Watching,         ///< a waiting thread watches a while, then sleeps (the start)
-        WatchingBriefly,  ///< it watches only as long as the gap between two pieces of one frame
-        Off,              ///< no helper: both parts run on the caller, 0 then 1
+        Watching,  ///< a waiting thread watches a while, then sleeps (the start)
+        Sleeping,  ///< the helper sleeps between pieces; the caller watches briefly for a part it took
+        Off,       ///< no helper: both parts run on the caller, 0 then 1
     };
 
     /// True when the machine runs two threads at once (and the program may
@@ -48,7 +49,10 @@ public:
     static void SetSharing(Sharing sharing);
 
     /// work(1) on the helper while work(0) runs here; returns when both have.
-    /// Where the helper is of no use (Useful) both run here, 0 then 1.
+    /// When the helper has not taken part 1 by the time part 0 is done (it
+    /// was asleep, or busy elsewhere), part 1 runs here too: this thread
+    /// never waits for the helper to wake. Where the helper is of no use
+    /// (Useful) both run here, 0 then 1.
     /// The work is called where it lies, never copied: a piece of a frame
     /// allocates nothing.
     template <class Work>
@@ -64,10 +68,11 @@ private:
 
     int owner_ = 0;  // the process that started the thread
     std::atomic<unsigned> posted_{0};    // pieces handed over so far
+    std::atomic<unsigned> taken_{0};     // the last piece whose part 1 a thread took
     std::atomic<unsigned> finished_{0};  // the last piece the helper has done
-    const void* piece_ = nullptr;        // the work and how to call it: set before posted_ is raised
-    PieceCall call_ = nullptr;
-    bool stopping_ = false;              // likewise
+    const void* piece_ = nullptr;        // the work and how to call it: set before posted_ is raised,
+    PieceCall call_ = nullptr;           // read by the helper once it has taken part 1
+    std::atomic<bool> stopping_{false};  // set before posted_ is raised
     std::thread thread_;
 };
 

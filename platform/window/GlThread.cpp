@@ -179,11 +179,12 @@ void ShareCoresWithDriver()
 {
     if (!MakeGlContextCurrent() || !GlRasterisesOnProcessor())
         return;
-    // Watching long would take a core from the driver's rasterisers. Where
-    // the driver's work runs on the drawing thread, between one mesh's pieces
-    // and the next, the gaps are longer than a brief watch: every piece would
-    // wait for the helper to wake, which costs more than the helper gives.
-    HelperThread::SetSharing(Running() ? HelperThread::Sharing::WatchingBriefly : HelperThread::Sharing::Off);
+    // A watching helper would take a core from the driver's rasterisers.
+    // Where the driver's work runs on the drawing thread, between one mesh's
+    // pieces and the next, the helper is asleep whenever a piece comes and
+    // wakes too late to share much of it: the hand-overs cost more than it
+    // gives.
+    HelperThread::SetSharing(Running() ? HelperThread::Sharing::Sleeping : HelperThread::Sharing::Off);
 }
 
 namespace detail {

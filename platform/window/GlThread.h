@@ -29,9 +29,9 @@ void StopGlThread();
 /// Where the context's driver rasterises on the processor (nothing
 /// elsewhere), tells the helper threads how to share a frame's work beside
 /// the driver's own threads, for once the 3-D device or the board has
-/// settled the context's thread: watching only through a frame's gaps while
-/// the context's thread takes the driver's work; not sharing at all where
-/// the driver works on the drawing thread between the frame's pieces.
+/// settled the context's thread: sleeping between pieces while the
+/// context's thread takes the driver's work; not sharing at all where the
+/// driver works on the drawing thread between the frame's pieces.
 void ShareCoresWithDriver();
 
 namespace detail {

@@ -1,12 +1,14 @@
-// The helper thread runs part 1 of every piece while the caller runs part 0,
-// and once told that other threads want the cores it takes none of them while
-// it waits for the next piece, or no work at all.
+// The helper thread runs part 1 of a piece while the caller runs part 0, or
+// the caller runs it when the helper has not taken it by then; once told that
+// other threads want the cores the helper sleeps between pieces, or takes no
+// work at all.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/system/HelperThread.h"
@@ -32,29 +34,51 @@ double ThreadTime()
     return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
 }
 
-// Many pieces, each part counted once, part 1 never on the caller's thread.
+// Many pieces, some with a part 0 long enough for the helper to take part 1
+// and some too short for it: each part runs once, part 0 on the caller, and
+// both are done when Run returns.
 void RunManyPieces(HelperThread& helper)
 {
     constexpr int PIECES = 2000;
     std::atomic<int> parts[2] = {0, 0};
-    std::atomic<int> onCaller{0};
     const auto caller = std::this_thread::get_id();
     for (int i = 0; i < PIECES; ++i) {
-        int seen[2] = {0, 0};
+        std::atomic<int> seen[2] = {0, 0};
+        bool part0OnCaller = false;
         helper.Run([&](int part) {
-            ++seen[part];
+            if (part == 0) {
+                part0OnCaller = std::this_thread::get_id() == caller;
+                if (i % 2)
+                    std::this_thread::sleep_for(std::chrono::microseconds(50));
+            }
+            seen[part].fetch_add(1, std::memory_order_relaxed);
             parts[part].fetch_add(1, std::memory_order_relaxed);
-            if (part == 1 && std::this_thread::get_id() == caller)
-                onCaller.fetch_add(1, std::memory_order_relaxed);
         });
-        ASSERT_EQ(seen[0], 1);
-        ASSERT_EQ(seen[1], 1);  // done when Run returns
+        ASSERT_TRUE(part0OnCaller);
+        ASSERT_EQ(seen[0].load(), 1);
+        ASSERT_EQ(seen[1].load(), 1);  // done when Run returns
     }
     EXPECT_EQ(parts[0].load(), PIECES);
     EXPECT_EQ(parts[1].load(), PIECES);
-    if (HelperThread::Useful()) {
-        EXPECT_EQ(onCaller.load(), 0);
+}
+
+// Where part 1 of each piece ran, over `pieces` pieces whose part 0 takes
+// `part0` and that come `gap` apart: {on the helper, on the caller}.
+std::pair<int, int> WherePart1Ran(HelperThread& helper, int pieces, std::chrono::microseconds part0,
+                                  std::chrono::microseconds gap)
+{
+    const auto caller = std::this_thread::get_id();
+    int onHelper = 0, onCaller = 0;
+    for (int i = 0; i < pieces; ++i) {
+        std::this_thread::sleep_for(gap);
+        helper.Run([&](int part) {
+            if (part == 0)
+                std::this_thread::sleep_for(part0);
+            else
+                ++(std::this_thread::get_id() == caller ? onCaller : onHelper);
+        });
     }
+    return {onHelper, onCaller};
 }
 
 }  // namespace
@@ -65,20 +89,37 @@ TEST(HelperThread, EveryPieceRunsBothPartsOnceWhileWaitersWatch)
     RunManyPieces(helper);
 }
 
-TEST(HelperThread, EveryPieceRunsBothPartsOnceWhenWaitersWatchBriefly)
+TEST(HelperThread, EveryPieceRunsBothPartsOnceWhenTheHelperSleepsBetweenPieces)
 {
-    HelperThread::SetSharing(HelperThread::Sharing::WatchingBriefly);
+    HelperThread::SetSharing(HelperThread::Sharing::Sleeping);
     HelperThread helper;
     RunManyPieces(helper);
 }
 
-// Pieces 0.4 ms apart, closer than a watching helper waits before it sleeps:
-// a helper that watches briefly spends little processor time in the gaps.
-TEST(HelperThread, AHelperThatWatchesBrieflyTakesLittleOfACoreBetweenPieces)
+// A helper asleep between pieces is not waited for: with a part 0 far
+// shorter than its waking, the caller runs part 1 too. Given time, the helper
+// takes part 1.
+TEST(HelperThread, TheCallerRunsPart1WhenTheHelperHasNotTakenItByTheEndOfPart0)
 {
     if (!HelperThread::Useful())
         GTEST_SKIP() << "one processor: there is no helper";
-    HelperThread::SetSharing(HelperThread::Sharing::WatchingBriefly);
+    HelperThread helper;
+    helper.Run([](int) {});
+    using std::chrono::microseconds;
+    // 20 ms apart: the helper has long stopped watching and sleeps.
+    const auto [asleepOnHelper, asleepOnCaller] = WherePart1Ran(helper, 40, microseconds(0), microseconds(20000));
+    EXPECT_GT(asleepOnCaller, 30) << asleepOnHelper << " of 40 on the helper";
+    const auto [awakeOnHelper, awakeOnCaller] = WherePart1Ran(helper, 40, microseconds(20000), microseconds(0));
+    EXPECT_GT(awakeOnHelper, 30) << awakeOnCaller << " of 40 on the caller";
+}
+
+// Pieces 0.4 ms apart, closer than a watching helper waits before it sleeps:
+// a helper that sleeps between pieces spends little processor time in the gaps.
+TEST(HelperThread, AHelperThatSleepsBetweenPiecesTakesLittleOfACore)
+{
+    if (!HelperThread::Useful())
+        GTEST_SKIP() << "one processor: there is no helper";
+    HelperThread::SetSharing(HelperThread::Sharing::Sleeping);
     HelperThread helper;
     helper.Run([](int) {});
     constexpr int GAPS = 250;
