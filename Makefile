@@ -143,12 +143,14 @@ tsan: deps
 	cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_FLAGS=-fsanitize=thread -DCMAKE_CXX_FLAGS=-fsanitize=thread -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
 	cmake --build build-tsan --target test_sound test_kelmusic test_software_renderer test_direct3d_renderer test_glide_renderer \
-	  test_platform_window -j $(JOBS)
+	  test_platform_window test_platform_system -j $(JOBS)
 	cd build-tsan/tests/tools/music && $(TSAN_ENV) ./test_sound && $(TSAN_ENV) ./test_kelmusic
 	cd build-tsan/tests/engine/render/software && for t in 'Rasterizers.AnOperationShared*' 'StandardSceneFrame.*'; do \
 	  $(TSAN_ENV) ./test_software_renderer --gtest_filter="$$t" || exit 1; done
 	cd build-tsan/tests/engine/render/direct3d && $(TSAN_ENV) ./test_direct3d_renderer --gtest_filter='*ManyFaces*'
 	cd build-tsan/tests/engine/render/glide && $(TSAN_ENV) ./test_glide_renderer --gtest_filter='*ManyFaces*'
+	cd build-tsan/tests/platform/system && for t in $$(./test_platform_system --gtest_list_tests --gtest_filter='HelperThread.*' | awk '/^[^ ]/ { s = $$1 } /^  / { print s $$1 }'); do \
+	  $(TSAN_ENV) ./test_platform_system --gtest_filter="$$t" || exit 1; done
 	cd build-tsan/tests/platform/window && for t in $$(./test_platform_window --gtest_list_tests | awk '/^[^ ]/ { s = $$1 } /^  / { print s $$1 }'); do \
 	  $(TSAN_ENV) ./test_platform_window --gtest_filter="$$t" || exit 1; done
 
