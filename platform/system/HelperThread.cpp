@@ -112,10 +112,13 @@ void HelperThread::RunPiece(const void* piece, PieceCall call)
     const unsigned posted = posted_.fetch_add(1, std::memory_order_release) + 1;
     posted_.notify_one();
     call(piece, 0);
-    // A helper that has not woken yet would make this thread wait for it to
-    // wake: part 1 is this thread's then, unless the helper has taken it.
+    // A helper that sleeps between pieces and has not woken yet would make
+    // this thread wait for it to wake: part 1 is this thread's then, unless
+    // the helper has taken it. A watching helper is awake, only perhaps put
+    // aside for a moment: waiting for it beats doing its whole part here.
     unsigned untaken = posted - 1;
-    if (taken_.compare_exchange_strong(untaken, posted, std::memory_order_acq_rel)) {
+    if (sharing.load(std::memory_order_relaxed) == Sharing::Sleeping &&
+        taken_.compare_exchange_strong(untaken, posted, std::memory_order_acq_rel)) {
         call(piece, 1);
         return;
     }

@@ -6,12 +6,12 @@
 /// time, and the call returns when both are done.
 /// Between pieces the helper keeps watching for the next one for a short while
 /// before it sleeps: the pieces of one frame come close together, and waking a
-/// sleeping thread costs about as much as a small mesh takes to draw. The
-/// caller never waits for it to wake, though: a part 1 the helper has not
-/// taken by the time part 0 is done runs on the caller. Watching pays only
-/// while the two threads have a core each: once other threads of the process
-/// want the cores (a driver rasterising on the processor), the helper sleeps
-/// between pieces at once, or takes no work at all (SetSharing).
+/// sleeping thread costs about as much as a small mesh takes to draw.
+/// Watching pays only while the two threads have a core each: once other
+/// threads of the process want the cores (a driver rasterising on the
+/// processor), the helper sleeps between pieces at once, and the caller then
+/// never waits for it to wake (a part 1 it has not taken by the time part 0
+/// is done runs on the caller), or it takes no work at all (SetSharing).
 /// One thread at a time gives it work, and a piece gives it none.
 #include <atomic>
 #include <thread>
@@ -31,7 +31,10 @@ public:
     /// How every helper of the process shares the work, from SetSharing on.
     enum class Sharing {
         Watching,  ///< a waiting thread watches a while, then sleeps (the start)
-        Sleeping,  ///< the helper sleeps between pieces; the caller watches briefly for a part it took
+        /// the helper sleeps between pieces, and a part 1 it has not taken by
+        /// the time part 0 is done runs on the caller; the caller watches only
+        /// briefly for one it took
+        Sleeping,
         Off,       ///< no helper: both parts run on the caller, 0 then 1
     };
 
@@ -49,9 +52,9 @@ public:
     static void SetSharing(Sharing sharing);
 
     /// work(1) on the helper while work(0) runs here; returns when both have.
-    /// When the helper has not taken part 1 by the time part 0 is done (it
-    /// was asleep, or busy elsewhere), part 1 runs here too: this thread
-    /// never waits for the helper to wake. Where the helper is of no use
+    /// When the helper sleeps between pieces (Sharing::Sleeping) and has not
+    /// taken part 1 by the time part 0 is done, part 1 runs here too: this
+    /// thread never waits for it to wake. Where the helper is of no use
     /// (Useful) both run here, 0 then 1.
     /// The work is called where it lies, never copied: a piece of a frame
     /// allocates nothing.

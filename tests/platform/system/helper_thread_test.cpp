@@ -96,17 +96,18 @@ TEST(HelperThread, EveryPieceRunsBothPartsOnceWhenTheHelperSleepsBetweenPieces)
     RunManyPieces(helper);
 }
 
-// A helper asleep between pieces is not waited for: with a part 0 far
+// A helper that sleeps between pieces is not waited for: with a part 0 far
 // shorter than its waking, the caller runs part 1 too. Given time, the helper
 // takes part 1.
-TEST(HelperThread, TheCallerRunsPart1WhenTheHelperHasNotTakenItByTheEndOfPart0)
+TEST(HelperThread, TheCallerRunsPart1WhenTheSleepingHelperHasNotTakenItByTheEndOfPart0)
 {
     if (!HelperThread::Useful())
         GTEST_SKIP() << "one processor: there is no helper";
+    HelperThread::SetSharing(HelperThread::Sharing::Sleeping);
     HelperThread helper;
     helper.Run([](int) {});
     using std::chrono::microseconds;
-    // 20 ms apart: the helper has long stopped watching and sleeps.
+    // 20 ms apart: the helper sleeps when each piece comes.
     const auto [asleepOnHelper, asleepOnCaller] = WherePart1Ran(helper, 40, microseconds(0), microseconds(20000));
     EXPECT_GT(asleepOnCaller, 30) << asleepOnHelper << " of 40 on the helper";
     const auto [awakeOnHelper, awakeOnCaller] = WherePart1Ran(helper, 40, microseconds(20000), microseconds(0));
