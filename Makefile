@@ -149,7 +149,7 @@ tsan: deps
 	  $(TSAN_ENV) ./test_software_renderer --gtest_filter="$$t" || exit 1; done
 	cd build-tsan/tests/engine/render/direct3d && $(TSAN_ENV) ./test_direct3d_renderer --gtest_filter='*ManyFaces*'
 	cd build-tsan/tests/engine/render/glide && $(TSAN_ENV) ./test_glide_renderer --gtest_filter='*ManyFaces*'
-	cd build-tsan/tests/platform/system && for t in $$(./test_platform_system --gtest_list_tests --gtest_filter='HelperThread.*' | awk '/^[^ ]/ { s = $$1 } /^  / { print s $$1 }'); do \
+	cd build-tsan/tests/platform/system && for t in $$(./test_platform_system --gtest_list_tests --gtest_filter='HelperThread.*:SleepingHelper.*' | awk '/^[^ ]/ { s = $$1 } /^  / { print s $$1 }'); do \
 	  $(TSAN_ENV) ./test_platform_system --gtest_filter="$$t" || exit 1; done
 	cd build-tsan/tests/platform/window && for t in $$(./test_platform_window --gtest_list_tests | awk '/^[^ ]/ { s = $$1 } /^  / { print s $$1 }'); do \
 	  $(TSAN_ENV) ./test_platform_window --gtest_filter="$$t" || exit 1; done

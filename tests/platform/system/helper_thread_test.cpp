@@ -96,16 +96,25 @@ TEST(HelperThread, EveryPieceRunsBothPartsOnceWhenTheHelperSleepsBetweenPieces)
     RunManyPieces(helper);
 }
 
+// A helper that sleeps between pieces, its thread started.
+class SleepingHelper : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!HelperThread::Useful())
+            GTEST_SKIP() << "one processor: there is no helper";
+        HelperThread::SetSharing(HelperThread::Sharing::Sleeping);
+        helper.Run([](int) {});
+    }
+
+    HelperThread helper;
+};
+
 // A helper that sleeps between pieces is not waited for: with a part 0 far
 // shorter than its waking, the caller runs part 1 too. Given time, the helper
 // takes part 1.
-TEST(HelperThread, TheCallerRunsPart1WhenTheSleepingHelperHasNotTakenItByTheEndOfPart0)
+TEST_F(SleepingHelper, TheCallerRunsPart1WhenTheHelperHasNotTakenItByTheEndOfPart0)
 {
-    if (!HelperThread::Useful())
-        GTEST_SKIP() << "one processor: there is no helper";
-    HelperThread::SetSharing(HelperThread::Sharing::Sleeping);
-    HelperThread helper;
-    helper.Run([](int) {});
     using std::chrono::microseconds;
     // 20 ms apart: the helper sleeps when each piece comes.
     const auto [asleepOnHelper, asleepOnCaller] = WherePart1Ran(helper, 40, microseconds(0), microseconds(20000));
@@ -116,13 +125,8 @@ TEST(HelperThread, TheCallerRunsPart1WhenTheSleepingHelperHasNotTakenItByTheEndO
 
 // Pieces 0.4 ms apart, closer than a watching helper waits before it sleeps:
 // a helper that sleeps between pieces spends little processor time in the gaps.
-TEST(HelperThread, AHelperThatSleepsBetweenPiecesTakesLittleOfACore)
+TEST_F(SleepingHelper, TakesLittleOfACoreBetweenPieces)
 {
-    if (!HelperThread::Useful())
-        GTEST_SKIP() << "one processor: there is no helper";
-    HelperThread::SetSharing(HelperThread::Sharing::Sleeping);
-    HelperThread helper;
-    helper.Run([](int) {});
     constexpr int GAPS = 250;
     const auto gap = std::chrono::microseconds(400);
     const double processStart = ProcessTime(), threadStart = ThreadTime();
