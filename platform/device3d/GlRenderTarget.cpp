@@ -76,8 +76,10 @@ bool BindTarget(RenderTarget* t)
 
 namespace {
 
-void ClearRects(const std::vector<Rect3D>& rects, GLbitfield mask, std::uint32_t colour, float depth)
+void ClearRects(const Rect3D* rects, int rectCount, GLbitfield mask, std::uint32_t colour, float depth)
 {
+    if (!mask)
+        return;
     gl::ClearColor(((colour >> 16) & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, (colour & 0xFF) / 255.0f,
                    ((colour >> 24) & 0xFF) / 255.0f);
 #if KEL_GL_ES
@@ -88,7 +90,8 @@ void ClearRects(const std::vector<Rect3D>& rects, GLbitfield mask, std::uint32_t
     gl::DepthMask(GL_TRUE);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl::Enable(GL_SCISSOR_TEST);
-    for (const Rect3D& r : rects) {
+    for (int i = 0; i < rectCount; ++i) {
+        const Rect3D& r = rects[i];
         if (r.x2 <= r.x1 || r.y2 <= r.y1)
             continue;
         gl::Scissor(r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1);
@@ -107,17 +110,17 @@ bool ClearTarget(RenderTarget* t, int rectCount, const Rect3D* rects, std::uint3
         mask |= GL_COLOR_BUFFER_BIT;
     if ((flags & CLEAR_ZBUFFER) && t->depthBuffer)
         mask |= GL_DEPTH_BUFFER_BIT | (HasStencil(*t) ? GL_STENCIL_BUFFER_BIT : 0);
-    std::vector<Rect3D> cleared(rects, rects + (mask ? rectCount : 0));
     if (GlThreadRunning() && TargetOnGpu(*t)) {
+        // The rectangles are the caller's: the work keeps a copy.
         PostGl([framebuffer = t->framebuffer, width = t->target->width, height = t->target->height,
-                cleared = std::move(cleared), mask, colour, depth] {
+                cleared = std::vector<Rect3D>(rects, rects + rectCount), mask, colour, depth] {
             BindTargetFramebuffer(framebuffer, width, height);
-            ClearRects(cleared, mask, colour, depth);
+            ClearRects(cleared.data(), static_cast<int>(cleared.size()), mask, colour, depth);
         });
     } else {
         if (!BindTarget(t))
             return false;
-        ClearRects(cleared, mask, colour, depth);
+        ClearRects(rects, rectCount, mask, colour, depth);
     }
     MarkSurfaceDrawnOnGpu(t->target);
     return true;

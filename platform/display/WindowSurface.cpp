@@ -20,9 +20,9 @@
 #endif
 
 #include "platform/display/Display.h"
+#include "platform/display/GlSurface.h"
 #include "platform/display/SurfaceImpl.h"
 #include "platform/system/HelperThread.h"
-#include "platform/display/GlSurface.h"
 #include "platform/system/Sleep.h"
 #include "platform/window/GlContext.h"
 #include "platform/window/GlThread.h"
