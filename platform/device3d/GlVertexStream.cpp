@@ -1,5 +1,6 @@
 #include "platform/device3d/GlVertexStream.h"
 
+#include "platform/window/GlContext.h"
 #include "platform/window/GlFunctions.h"
 
 namespace platform::gl3d {
@@ -26,9 +27,15 @@ int Stream(GLenum target, VertexStream* stream, const void* vertices, std::size_
     // Draws address vertices by index: the batch starts on a whole vertex.
     std::size_t at = (stream->used + stride - 1) / stride * stride;
     if (at + bytes > stream->capacity) {
+        const bool grows = stream->capacity < bytes;
         while (stream->capacity < bytes)
             stream->capacity = stream->capacity ? stream->capacity * 2 : FIRST_CAPACITY;
-        gl::BufferData(target, static_cast<GLsizeiptr>(stream->capacity), nullptr, GL_STREAM_DRAW);
+        // A driver that rasterises on the processor has taken a draw's
+        // vertices by the time the call returns: filling starts again at the
+        // front of the same storage. New storage from such a driver is
+        // zeroed page by page, megabytes of it every few frames.
+        if (grows || !GlRasterisesOnProcessor())
+            gl::BufferData(target, static_cast<GLsizeiptr>(stream->capacity), nullptr, GL_STREAM_DRAW);
         at = 0;
     }
     gl::BufferSubData(target, static_cast<GLintptr>(at), static_cast<GLsizeiptr>(bytes), vertices);

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "PlatformFixture.h"
@@ -90,4 +91,67 @@ TEST_F(PlatformTest, VertexStreamStartsABatchOfAnotherSizeOnAWholeVertex)
     EXPECT_EQ(at, 1);  // bytes 16 to 47: the first whole 16-byte vertex after byte 3
     EXPECT_TRUE(Same(Held(stream, at, 2), batch));
     platform::gl3d::CloseStream(&stream);
+}
+
+// A batch that starts the buffer again at the front may write where an
+// earlier draw's vertices were, before the driver has drawn that one's
+// pixels: the earlier draw is still drawn from its own vertices.
+TEST_F(PlatformTest, VertexStreamStartingAgainLeavesEarlierDrawsAsTheyWere)
+{
+    namespace gl = platform::gl;
+    ASSERT_TRUE(platform::MakeGlContextCurrent());
+    const unsigned program = gl::BuildProgram(
+        (std::string(gl::GLSL_PRELUDE) + "layout(location = 0) in vec2 position;\n"
+                                         "void main() { gl_Position = vec4(position, 0.0, 1.0); }")
+            .c_str(),
+        (std::string(gl::GLSL_PRELUDE) + "uniform vec3 colour; out vec4 drawn;\n"
+                                         "void main() { drawn = vec4(colour, 1.0); }")
+            .c_str());
+    ASSERT_NE(program, 0u);
+    unsigned texture = 0, framebuffer = 0, vertexArray = 0;
+    gl::GenTextures(1, &texture);
+    gl::BindTexture(GL_TEXTURE_2D, texture);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 8, 8, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    gl::GenFramebuffers(1, &framebuffer);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    gl::Viewport(0, 0, 8, 8);
+    gl::ClearColor(0, 0, 0, 0);
+    gl::Clear(GL_COLOR_BUFFER_BIT);
+    gl::GenVertexArrays(1, &vertexArray);
+    gl::BindVertexArray(vertexArray);
+    gl::UseProgram(program);
+
+    VertexStream stream;
+    struct Point {
+        float x, y;
+    };
+    auto draw = [&](const std::vector<Point>& quad, float red, float green) {
+        const int first = platform::gl3d::StreamVertices(&stream, quad.data(), sizeof(Point), quad.size());
+        gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Point), nullptr);
+        gl::EnableVertexAttribArray(0);
+        gl::Uniform3f(gl::GetUniformLocation(program, "colour"), red, green, 0.0f);
+        gl::DrawArrays(GL_TRIANGLE_STRIP, first, 4);
+        return first;
+    };
+    // The left half in red from the front of the buffer; then the buffer
+    // filled up, and the right half in green from its front again.
+    EXPECT_EQ(draw({{-1, -1}, {0, -1}, {-1, 1}, {0, 1}}, 1, 0), 0);
+    const std::vector<Point> filler(stream.capacity / sizeof(Point) - 4 - 2, Point{5, 5});
+    platform::gl3d::StreamVertices(&stream, filler.data(), sizeof(Point), filler.size());
+    EXPECT_EQ(draw({{0, -1}, {1, -1}, {0, 1}, {1, 1}}, 0, 1), 0);
+
+    std::vector<std::uint32_t> pixels(64);
+    gl::ReadPixels(0, 0, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_EQ(pixels[y * 8 + x] & 0xFFFFFF, x < 4 ? 0x0000FFu : 0x00FF00u) << x << ", " << y;
+
+    platform::gl3d::CloseStream(&stream);
+    gl::BindVertexArray(0);
+    gl::DeleteVertexArrays(1, &vertexArray);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::DeleteFramebuffers(1, &framebuffer);
+    gl::DeleteTextures(1, &texture);
+    gl::DeleteProgram(program);
 }
