@@ -4,8 +4,10 @@
 /// owner. Each batch goes after the previous one, so the driver neither makes
 /// new storage nor waits for a draw in flight; when the buffer is full its
 /// storage is orphaned (the GPU keeps the old one until it is done with it) and
-/// filling starts again at the front. Allocating the storage anew for every
-/// batch cost a page fault per 4 KB sent.
+/// filling starts again at the front; behind a driver that rasterises on the
+/// processor, which has taken a draw's vertices when the call returns, at the
+/// front of the same storage. Allocating the storage anew for every batch cost
+/// a page fault per 4 KB sent.
 #include <cstddef>
 #include <cstdint>
 
