@@ -122,8 +122,11 @@ void HelperThread::RunPiece(const void* piece, PieceCall call)
         call(piece, 1);
         return;
     }
-    while (finished_.load(std::memory_order_acquire) != posted)
-        AwaitChange(finished_, posted - 1, CallerWatch());
+    // The helper has taken part 1. What `finished_` holds meanwhile is older
+    // than this piece, and not always the one before it: pieces whose part 1
+    // ran here left it behind. The wait is for a change from what it holds.
+    for (unsigned done; (done = finished_.load(std::memory_order_acquire)) != posted;)
+        AwaitChange(finished_, done, CallerWatch());
 }
 
 void HelperThread::Serve()

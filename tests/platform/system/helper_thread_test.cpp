@@ -123,6 +123,30 @@ TEST_F(SleepingHelper, TheCallerRunsPart1WhenTheHelperHasNotTakenItByTheEndOfPar
     EXPECT_GT(awakeOnHelper, 30) << awakeOnCaller << " of 40 on the caller";
 }
 
+// After pieces whose part 1 the caller ran itself, a piece whose part 1 the
+// helper took and works on for long: the caller waits for it asleep, not
+// watching all the while.
+TEST_F(SleepingHelper, TheCallerSleepsWhileTheHelperWorksOnAPartItTook)
+{
+    using std::chrono::microseconds;
+    const int onCaller = WherePart1Ran(helper, 5, microseconds(0), microseconds(20000)).second;
+    ASSERT_GT(onCaller, 0) << "the helper took every part 1";
+    const auto caller = std::this_thread::get_id();
+    bool tookIt = false;
+    const double threadStart = ThreadTime();
+    helper.Run([&](int part) {
+        if (part == 0) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));  // time for the helper to take part 1
+            return;
+        }
+        tookIt = std::this_thread::get_id() != caller;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    });
+    const double callerTime = ThreadTime() - threadStart;
+    ASSERT_TRUE(tookIt) << "part 1 ran on the caller";
+    EXPECT_LT(callerTime, 0.05) << "the caller was busy " << callerTime << " s of the helper's 0.2 s";
+}
+
 // Pieces 0.4 ms apart, closer than a watching helper waits before it sleeps:
 // a helper that sleeps between pieces spends little processor time in the gaps.
 TEST_F(SleepingHelper, TakesLittleOfACoreBetweenPieces)
