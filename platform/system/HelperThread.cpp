@@ -1,12 +1,12 @@
 #include "platform/system/HelperThread.h"
 
-#include <unistd.h>
-
 #include <chrono>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #endif
+
+#include "platform/system/ThisProcess.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ HelperThread::~HelperThread()
         return;
     // A child process forked from ours (a test's death test) has no helper:
     // it only forgets the parent's.
-    if (owner_ != getpid()) {
+    if (owner_ != ThisProcess()) {
         thread_.detach();
         return;
     }
@@ -100,9 +100,9 @@ void HelperThread::RunPiece(const void* piece, PieceCall call)
         return;
     }
     if (!thread_.joinable()) {
-        owner_ = getpid();
+        owner_ = ThisProcess();
         thread_ = std::thread([this] { Serve(); });
-    } else if (owner_ != getpid()) {
+    } else if (owner_ != ThisProcess()) {
         call(piece, 0);
         call(piece, 1);
         return;

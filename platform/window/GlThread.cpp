@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <unistd.h>
-
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include <thread>
 
 #include "platform/system/HelperThread.h"
+#include "platform/system/ThisProcess.h"
 #include "platform/window/GlContext.h"
 
 namespace platform {
@@ -132,7 +131,7 @@ private:
 GlThread* glThread = nullptr;
 int owner = 0;  // the process that started the thread: a child forked from it has none
 
-bool Running() { return glThread && owner == getpid(); }
+bool Running() { return glThread && owner == ThisProcess(); }
 
 }  // namespace
 
@@ -149,7 +148,7 @@ bool StartGlThread()
         !detail::MainGlWindow(&window, &context) || !MakeGlContextCurrent() || !GlRasterisesOnProcessor())
         return false;
     glThread = new GlThread(window, context);
-    owner = getpid();
+    owner = ThisProcess();
     // The context is the caller's again before the process tears anything down.
     std::atexit(StopGlThread);
     return true;

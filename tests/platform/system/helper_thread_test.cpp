@@ -3,7 +3,10 @@
 // other threads want the cores the helper sleeps between pieces, or takes no
 // work at all.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -184,4 +187,44 @@ TEST(HelperThread, WithSharingOffBothPartsRunOnTheCallerInOrder)
     const double processStart = ProcessTime(), threadStart = ThreadTime();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_LT((ProcessTime() - processStart) - (ThreadTime() - threadStart), 0.005) << "a helper thread ran";
+}
+
+// A child forked from the helper's owner has no helper thread (fork copies
+// only the calling thread): both parts run on the child, in order, and
+// stopping the helper does not wait for a thread that is not there.
+TEST(HelperThread, AForkedChildRunsBothPartsItself)
+{
+    if (!HelperThread::TwoCores())
+        GTEST_SKIP() << "one processor: both parts run on the caller anyway";
+    HelperThread::SetSharing(HelperThread::Sharing::Watching);
+    auto* helper = new HelperThread;
+    RunManyPieces(*helper);  // the helper thread is running now
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        const auto caller = std::this_thread::get_id();
+        std::vector<int> order;
+        bool elsewhere = false;
+        helper->Run([&](int part) {
+            order.push_back(part);
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        });
+        delete helper;
+        _exit(order == std::vector<int>{0, 1} && !elsewhere ? 0 : 1);
+    }
+    // A child that hands part 1 to the parent's helper waits for ever.
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the child waited for a helper it does not have";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "the child crashed";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a part ran elsewhere or out of order in the child";
+    RunManyPieces(*helper);  // the parent's helper still works
+    delete helper;
 }
