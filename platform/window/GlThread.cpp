@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/system/CorePlacement.h"
 #include "platform/system/HelperThread.h"
 #include "platform/system/ThisProcess.h"
 #include "platform/window/GlContext.h"
@@ -40,6 +41,7 @@ public:
     }
 
     bool OnThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    std::thread& Thread() { return thread_; }
 
     void Post(std::function<void()> work)
     {
@@ -149,6 +151,7 @@ bool StartGlThread()
         return false;
     glThread = new GlThread(window, context);
     owner = ThisProcess();
+    PlaceFrameThreads(glThread->Thread());
     // The context is the caller's again before the process tears anything down.
     std::atexit(StopGlThread);
     return true;
@@ -172,6 +175,7 @@ void StopGlThread()
         return;
     delete glThread;
     glThread = nullptr;
+    ReleaseFrameThreads();
 }
 
 void ShareCoresWithDriver()

@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
+#include <dirent.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "../display/PlatformFixture.h"
 #include "platform/display/GlSurface.h"
+#include "platform/system/CorePlacement.h"
 #include "platform/system/HelperThread.h"
 #include "platform/system/Sleep.h"
 #include "platform/window/GlFunctions.h"
@@ -36,6 +43,31 @@ protected:
 
     XServer x{640, 480};
 };
+
+// The processors a thread of this process may run on.
+cpu_set_t ProcessorsOf(pid_t thread)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    EXPECT_EQ(sched_getaffinity(thread, sizeof set, &set), 0);
+    return set;
+}
+
+// The driver's rasteriser threads of this process, with their indices.
+std::vector<std::pair<pid_t, int>> Rasterisers()
+{
+    std::vector<std::pair<pid_t, int>> found;
+    DIR* folder = opendir("/proc/self/task");
+    while (const dirent* entry = folder ? readdir(folder) : nullptr) {
+        std::string name;
+        std::getline(std::ifstream(std::string("/proc/self/task/") + entry->d_name + "/comm"), name);
+        if (const int index = platform::DriverRasteriserIndex(name.c_str()); index >= 0)
+            found.emplace_back(std::atoi(entry->d_name), index);
+    }
+    if (folder)
+        closedir(folder);
+    return found;
+}
 
 struct Ran {
     int order = 0;
@@ -69,6 +101,45 @@ TEST_F(GlThreadTest, PostedWorkRunsInOrderOnTheContextsThreadAndTheContextComesB
     bool atOnce = false;
     platform::PostGl([&atOnce] { atOnce = true; });
     EXPECT_TRUE(atOnce);
+}
+
+// On two processors the driver's rasterisers run one on each, the context's
+// thread beside the second, until the thread stops; on more, the scheduler
+// places them all.
+TEST_F(GlThreadTest, OnTwoProcessorsEachRasteriserKeepsAProcessorOfItsOwn)
+{
+    const cpu_set_t allowed = ProcessorsOf(0);  // the program's thread is never placed
+    const auto rasterisers = Rasterisers();
+    ASSERT_FALSE(rasterisers.empty()) << "the driver's rasteriser threads have other names";
+    pid_t contextThread = 0;
+    platform::PostGl([&contextThread] { contextThread = gettid(); });
+    ASSERT_TRUE(platform::MakeGlContextCurrent());
+    if (CPU_COUNT(&allowed) == 2) {
+        int onProcessor[2] = {-1, -1};  // of rasterisers 0 and 1
+        for (const auto& [thread, index] : rasterisers) {
+            const cpu_set_t on = ProcessorsOf(thread);
+            ASSERT_EQ(CPU_COUNT(&on), 1) << "rasteriser " << index;
+            for (int p = 0; p < CPU_SETSIZE; ++p)
+                if (CPU_ISSET(p, &on) && index < 2)
+                    onProcessor[index] = p;
+        }
+        EXPECT_NE(onProcessor[0], onProcessor[1]);
+        const cpu_set_t context = ProcessorsOf(contextThread);
+        EXPECT_EQ(CPU_COUNT(&context), 1);
+        EXPECT_TRUE(CPU_ISSET(onProcessor[1], &context));
+    } else {
+        for (const auto& [thread, index] : rasterisers) {
+            const cpu_set_t on = ProcessorsOf(thread);
+            EXPECT_TRUE(CPU_EQUAL(&on, &allowed)) << "rasteriser " << index;
+        }
+    }
+    const cpu_set_t caller = ProcessorsOf(0);
+    EXPECT_TRUE(CPU_EQUAL(&allowed, &caller));
+    platform::StopGlThread();
+    for (const auto& [thread, index] : Rasterisers()) {
+        const cpu_set_t on = ProcessorsOf(thread);
+        EXPECT_TRUE(CPU_EQUAL(&on, &allowed)) << "rasteriser " << index << " still kept in place";
+    }
 }
 
 // Beside the context's thread the helper still shares a frame's work; where
