@@ -104,17 +104,16 @@ TEST_F(GlThreadTest, PostedWorkRunsInOrderOnTheContextsThreadAndTheContextComesB
 }
 
 // On two processors the driver's rasterisers run one on each, the context's
-// thread beside the second, until the thread stops; on more, the scheduler
-// places them all.
+// thread beside the second, until the thread stops; on more processors, or
+// with no rasteriser threads, the scheduler places them all.
 TEST_F(GlThreadTest, OnTwoProcessorsEachRasteriserKeepsAProcessorOfItsOwn)
 {
     const cpu_set_t allowed = ProcessorsOf(0);  // the program's thread is never placed
-    const auto rasterisers = Rasterisers();
-    ASSERT_FALSE(rasterisers.empty()) << "the driver's rasteriser threads have other names";
+    const auto rasterisers = Rasterisers();  // none where the driver was told to use none
     pid_t contextThread = 0;
     platform::PostGl([&contextThread] { contextThread = gettid(); });
     ASSERT_TRUE(platform::MakeGlContextCurrent());
-    if (CPU_COUNT(&allowed) == 2) {
+    if (CPU_COUNT(&allowed) == 2 && !rasterisers.empty()) {
         int onProcessor[2] = {-1, -1};  // of rasterisers 0 and 1
         for (const auto& [thread, index] : rasterisers) {
             const cpu_set_t on = ProcessorsOf(thread);
@@ -132,6 +131,8 @@ TEST_F(GlThreadTest, OnTwoProcessorsEachRasteriserKeepsAProcessorOfItsOwn)
             const cpu_set_t on = ProcessorsOf(thread);
             EXPECT_TRUE(CPU_EQUAL(&on, &allowed)) << "rasteriser " << index;
         }
+        const cpu_set_t context = ProcessorsOf(contextThread);
+        EXPECT_TRUE(CPU_EQUAL(&context, &allowed)) << "the context's thread was kept in place";
     }
     const cpu_set_t caller = ProcessorsOf(0);
     EXPECT_TRUE(CPU_EQUAL(&allowed, &caller));
