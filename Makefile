@@ -15,7 +15,7 @@ SOAK_FRAMES ?= 100000
 
 # Everything the build, the tests, the benchmarks and the fuzzers use.
 PACKAGES := cmake g++ make pkg-config clang libclang-rt-14-dev \
-	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libopenmpt-dev libpng-dev \
+	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libopenmpt-dev libpng-dev libpixman-1-dev \
 	libgl-dev libgl1-mesa-dri libglx-mesa0 \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev ffmpeg doxygen \
 	xvfb xauth xdotool x11-utils xfonts-base shared-mime-info libglib2.0-bin \
@@ -28,7 +28,7 @@ HEADLESS := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,$(XVFB))
 # user has: nothing opens on the user's screen, and no box waits for them.
 TEST_DISPLAY := env -u WAYLAND_DISPLAY $(XVFB)
 
-.PHONY: all deps build data run test install docs bench bench-peer bench-pair soak fuzz tsan web serve-web clean
+.PHONY: all deps build data run test install docs bench bench-peer bench-pair bench-load soak fuzz tsan web serve-web clean
 
 all: build
 
@@ -123,6 +123,14 @@ bench-pair: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench --target bench_direct3d_renderer -j $(JOBS)
 	bench/paired_rounds.sh $(PAIR_ROUNDS) "$(AGAINST)" build-bench/bench/bench_direct3d_renderer $(PEER_DIR)
+
+# The shown frames on an idle machine and beside one busy process (at normal
+# priority and at nice 10), in LOAD_ROUNDS rounds: each renderer's ratio busy / idle.
+LOAD_ROUNDS ?= 2
+bench-load: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-bench --target bench_direct3d_renderer -j $(JOBS)
+	bench/load_compare.sh build-bench/bench/bench_direct3d_renderer $(LOAD_ROUNDS)
 
 # kelcapture over SOAK_FRAMES frames: its resident memory at a tenth of them
 # and at the end (long: about half an hour for the default 100 000).

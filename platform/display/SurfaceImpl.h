@@ -89,8 +89,9 @@ void Present(Surface* primary);
 Rect FrameOnWindow(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
 /// Whether the frame's pixels stay sharp when scaled (FrameScaling::Integer).
 bool FrameScaledSharp();
-/// The frame drawn in memory put on the window at its own size without the
-/// GPU, false when it cannot be.
+/// The frame put on the window's own image without OpenGL's presenting: at
+/// its own size, or scaled on the processor where the driver draws on the
+/// processor too (or there is no OpenGL); false when it cannot be.
 bool ShowOnWindowSurface(Surface* primary);
 // Window.cpp.
 /// The size in pixels of what the main window's context draws on; false when

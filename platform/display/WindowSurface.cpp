@@ -1,11 +1,12 @@
 // Frames reach an X11 window through the window's own shared-memory image
-// when they are shown at their own size: a frame drawn in memory in one pass
-// from its 16-bit layout into the desktop's, one drawn by a software OpenGL
-// driver read out (by the context's own thread, when it runs, while this one
-// goes on) and copied into the image; then one image put. Behind a software
-// driver that is several times faster than drawing the frame as a texture
-// and swapping buffers. Scaled frames, and frames a real GPU drew, keep the
-// OpenGL path.
+// wherever the processor does the drawing: a frame drawn in memory widened in
+// one pass from its 16-bit layout into the desktop's, one drawn by a software
+// OpenGL driver read out (by the context's own thread, when it runs, while
+// this one goes on); then, where the window is larger, scaled on the
+// processor into the image as the OpenGL path would scale it; then one image
+// put. Behind a software driver that is several times faster than drawing the
+// frame as a texture and swapping buffers. Frames a real GPU drew, or that a
+// real GPU can scale, keep the OpenGL path.
 #include <SDL.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #endif
 
 #include "platform/display/Display.h"
+#include "platform/display/FrameScaler.h"
 #include "platform/display/GlSurface.h"
 #include "platform/display/SurfaceImpl.h"
 #include "platform/system/HelperThread.h"
@@ -87,31 +89,52 @@ bool UsualDesktop(const SDL_Surface* target)
     return to->BytesPerPixel == 4 && to->Rmask == 0xFF0000 && to->Gmask == 0xFF00 && to->Bmask == 0xFF;
 }
 
-bool Convert(Surface* frame, SDL_Surface* target, std::uint8_t* destination, Uint32 format)
+// The frame in the layout of the window's image, into `destination`, `pitch`
+// bytes a row.
+bool Convert(Surface* frame, const SDL_Surface* target, std::uint8_t* destination, int pitch, Uint32 format)
 {
     // 32-bit B, G, R, x in memory: what the driver reads out, and the usual desktops.
     const bool usualDesktop = UsualDesktop(target);
     if (frame->buffer.gpuNewer)
-        return usualDesktop && ReadGpuFrame(frame, destination, target->pitch);
+        return usualDesktop && ReadGpuFrame(frame, destination, pitch);
     const auto* source = reinterpret_cast<const std::uint16_t*>(frame->buffer.pixels.get());
     const bool is555 = format == SDL_PIXELFORMAT_RGB555, is565 = format == SDL_PIXELFORMAT_RGB565;
     if (usualDesktop && (is555 || is565)) {
         auto widen = [&](int firstRow, int endRow) {
             for (int y = firstRow; y < endRow; ++y) {
                 const std::uint16_t* in = source + static_cast<std::size_t>(y) * frame->width;
-                auto* out =
-                    reinterpret_cast<std::uint32_t*>(destination + static_cast<std::size_t>(y) * target->pitch);
+                auto* out = reinterpret_cast<std::uint32_t*>(destination + static_cast<std::size_t>(y) * pitch);
                 is565 ? WidenRow<6>(in, out, frame->width) : WidenRow<5>(in, out, frame->width);
             }
         };
         // The helper has nothing else to do while a frame is shown: it may
-        // take the lower half of the rows.
+        // take some of the rows.
         ShareRange(frame->height, MIN_SHARED_ROWS, widen);
         return true;
     }
     // Any other desktop: SDL's conversion (it widens by repeating the top bits).
     return SDL_ConvertPixels(frame->width, frame->height, format, source, frame->width * 2, target->format->format,
-                             destination, target->pitch) == 0;
+                             destination, pitch) == 0;
+}
+
+// The frame's pixels at its own size, before they are scaled onto the window.
+std::vector<std::uint32_t> unscaledFrame;
+
+// A frame of 32-bit pixels onto the part `place` of the window's image:
+// copied at its own size, else scaled.
+void PutOnWindow(const std::uint32_t* pixels, int width, int height, SDL_Surface* target, const Rect& place)
+{
+    auto* topLeft = static_cast<std::uint8_t*>(target->pixels) + static_cast<std::size_t>(place.top) * target->pitch +
+                    static_cast<std::size_t>(place.left) * 4;
+    const int placeWidth = place.right - place.left, placeHeight = place.bottom - place.top;
+    if (placeWidth == width && placeHeight == height) {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(topLeft + std::size_t(y) * target->pitch, pixels + std::size_t(y) * width, std::size_t(width) * 4);
+        return;
+    }
+    ScaleFrame(PixelsBgrx{const_cast<std::uint32_t*>(pixels), width, height, width * 4},
+               PixelsBgrx{reinterpret_cast<std::uint32_t*>(topLeft), placeWidth, placeHeight, target->pitch},
+               !FrameScaledSharp());
 }
 
 // The part of the window outside the frame, in black.
@@ -161,10 +184,7 @@ void PutFrameOnItsWay()
         return;  // the window changed meanwhile: the next frame shows
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
         return;
-    for (int y = 0; y < f->height; ++y)
-        std::memcpy(static_cast<std::uint8_t*>(target->pixels) + std::size_t(f->place.top + y) * target->pitch +
-                        std::size_t(f->place.left) * 4,
-                    f->pixels.data() + std::size_t(y) * f->width, std::size_t(f->width) * 4);
+    PutOnWindow(f->pixels.data(), f->width, f->height, target, f->place);
     ClearBars(target, f->place);
     if (SDL_MUSTLOCK(target))
         SDL_UnlockSurface(target);
@@ -233,11 +253,16 @@ bool ShowOnWindowSurface(Surface* primary)
     if (x11)
         SDL_GetWindowSizeInPixels(window, &windowWidth, &windowHeight);
     const Rect frame = FrameOnWindow(windowWidth, windowHeight, primary->width, primary->height);
+    const bool ownSize = frame.right - frame.left == primary->width && frame.bottom - frame.top == primary->height;
+    // A frame is scaled on the processor where the driver draws on the
+    // processor too, or where there is no OpenGL at all; a real GPU scales it
+    // for next to nothing.
+    const bool scaleHere = !ownSize && frame.right > frame.left && frame.bottom > frame.top &&
+                           (!HasGlContext() || GlRasterisesOnProcessor());
     SDL_Surface* target = nullptr;
-    if (x11 && format != SDL_PIXELFORMAT_UNKNOWN && frame.right - frame.left == primary->width &&
-        frame.bottom - frame.top == primary->height)
+    if (x11 && format != SDL_PIXELFORMAT_UNKNOWN && (ownSize || scaleHere))
         target = SDL_GetWindowSurface(window);
-    if (target && (target->w != windowWidth || target->h != windowHeight))
+    if (target && (target->w != windowWidth || target->h != windowHeight || (scaleHere && !UsualDesktop(target))))
         target = nullptr;
     // A frame the driver draws on the processor is read out by the context's
     // own thread while this one goes on with the next frame.
@@ -251,9 +276,19 @@ bool ShowOnWindowSurface(Surface* primary)
         return false;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
         return false;
-    auto* destination = static_cast<std::uint8_t*>(target->pixels) + static_cast<std::size_t>(frame.top) * target->pitch +
-                        static_cast<std::size_t>(frame.left) * target->format->BytesPerPixel;
-    const bool converted = Convert(primary, target, destination, format);
+    bool converted = false;
+    if (ownSize) {
+        auto* destination = static_cast<std::uint8_t*>(target->pixels) +
+                            static_cast<std::size_t>(frame.top) * target->pitch +
+                            static_cast<std::size_t>(frame.left) * target->format->BytesPerPixel;
+        converted = Convert(primary, target, destination, target->pitch, format);
+    } else {
+        unscaledFrame.resize(std::size_t(primary->width) * std::size_t(primary->height));
+        converted = Convert(primary, target, reinterpret_cast<std::uint8_t*>(unscaledFrame.data()), primary->width * 4,
+                            format);
+        if (converted)
+            PutOnWindow(unscaledFrame.data(), primary->width, primary->height, target, frame);
+    }
     ClearBars(target, frame);
     if (SDL_MUSTLOCK(target))
         SDL_UnlockSurface(target);

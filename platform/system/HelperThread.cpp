@@ -11,28 +11,39 @@
 namespace {
 
 using Sharing = platform::HelperThread::Sharing;
+using Clock = std::chrono::steady_clock;
 std::atomic<Sharing> sharing{Sharing::Watching};
 
 // How long a thread watches for a change before it sleeps.
 constexpr auto WATCH_TIME = std::chrono::microseconds(500);
-// The caller waiting for the helper to finish part 1 once other threads want
-// the cores: long watching then takes a core from them (on two cores, a
-// driver's rasteriser waited for a thread that only watched, a quarter of the
-// frame), but the helper is mid-part and soon done.
+// The caller waiting for a part the helper took, where watching would take
+// a core from threads that want it (a driver's rasterisers, another
+// program): the helper is mid-part and soon done, or put aside, and then the
+// caller's sleep gives it the processor.
 constexpr auto BRIEF_WATCH_TIME = std::chrono::microseconds(40);
+// After a watching helper left a whole piece to the caller, the helpers sleep
+// between pieces for this long before they try watching again.
+constexpr auto CROWDED_TIME = std::chrono::milliseconds(250);
 
-std::chrono::microseconds CallerWatch()
+// Until when other programs keep the helpers from running, as far as the
+// last piece showed (steady clock ticks).
+std::atomic<Clock::rep> crowdedUntil{0};
+
+bool Crowded() { return Clock::now().time_since_epoch().count() < crowdedUntil.load(std::memory_order_relaxed); }
+
+void NoteCrowded()
 {
-    return sharing.load(std::memory_order_relaxed) == Sharing::Watching ? WATCH_TIME : BRIEF_WATCH_TIME;
+    crowdedUntil.store((Clock::now() + CROWDED_TIME).time_since_epoch().count(), std::memory_order_relaxed);
 }
 
-// The helper between pieces: with other threads wanting the cores, it sleeps
-// at once. The caller never waits for it to wake (a part 1 it has not taken
-// is the caller's), so its watching would only take a core from them.
-std::chrono::microseconds HelperWatch()
-{
-    return sharing.load(std::memory_order_relaxed) == Sharing::Watching ? WATCH_TIME : std::chrono::microseconds(0);
-}
+bool Watching() { return sharing.load(std::memory_order_relaxed) == Sharing::Watching && !Crowded(); }
+
+std::chrono::microseconds CallerWatch() { return Watching() ? WATCH_TIME : BRIEF_WATCH_TIME; }
+
+// The helper between pieces: where watching does not pay, it sleeps at once.
+// The caller never waits for it to wake (a part it has not taken is the
+// caller's), so its watching would only take a core from others.
+std::chrono::microseconds HelperWatch() { return Watching() ? WATCH_TIME : std::chrono::microseconds(0); }
 
 void Pause()
 {
@@ -41,22 +52,39 @@ void Pause()
 #endif
 }
 
+// Watches `value` for `watchTime` at most; true once it no longer holds `old`.
+template <class T>
+bool WatchForChange(const std::atomic<T>& value, T old, std::chrono::microseconds watchTime)
+{
+    if (watchTime.count() <= 0)
+        return value.load(std::memory_order_acquire) != old;
+    const auto start = Clock::now();
+    for (int look = 1; value.load(std::memory_order_acquire) == old; ++look) {
+        Pause();
+        if (look % 64 == 0 && Clock::now() - start > watchTime)
+            return false;
+    }
+    return true;
+}
+
+template <class T>
+void SleepUntilChange(const std::atomic<T>& value, T old)
+{
+    while (value.load(std::memory_order_acquire) == old)
+        value.wait(old, std::memory_order_acquire);
+}
+
 // Returns once `value` no longer holds `old`, watching it for `watchTime`
 // before sleeping.
-void AwaitChange(const std::atomic<unsigned>& value, unsigned old, std::chrono::microseconds watchTime)
+template <class T>
+void AwaitChange(const std::atomic<T>& value, T old, std::chrono::microseconds watchTime)
 {
-    const auto start = std::chrono::steady_clock::now();
-    for (int look = 1; value.load(std::memory_order_acquire) == old; ++look) {
-        if (watchTime.count() > 0) {
-            Pause();
-            if (look % 64 != 0 || std::chrono::steady_clock::now() - start <= watchTime)
-                continue;
-        }
-        while (value.load(std::memory_order_acquire) == old)
-            value.wait(old, std::memory_order_acquire);
-        return;
-    }
+    if (!WatchForChange(value, old, watchTime))
+        SleepUntilChange(value, old);
 }
+
+constexpr int PART_BITS = 16;
+constexpr std::uint64_t PART_MASK = (1u << PART_BITS) - 1;
 
 }  // namespace
 
@@ -73,6 +101,7 @@ HelperThread::~HelperThread()
         return;
     }
     stopping_.store(true, std::memory_order_relaxed);
+    HoldBack(false);
     posted_.fetch_add(1, std::memory_order_release);
     posted_.notify_one();
     thread_.join();
@@ -92,58 +121,86 @@ bool HelperThread::Useful() { return TwoCores() && sharing.load(std::memory_orde
 
 void HelperThread::SetSharing(Sharing how) { sharing.store(how, std::memory_order_relaxed); }
 
-void HelperThread::RunPiece(const void* piece, PieceCall call)
+void HelperThread::HoldBack(bool held)
 {
-    if (!Useful()) {
-        call(piece, 0);
-        call(piece, 1);
+    held_.store(held, std::memory_order_release);
+    held_.notify_all();
+}
+
+int HelperThread::TakePart()
+{
+    std::uint64_t claim = claim_.load(std::memory_order_acquire);
+    for (;;) {
+        const auto next = static_cast<int>(claim & PART_MASK), parts = static_cast<int>(claim >> PART_BITS & PART_MASK);
+        if (next >= parts)
+            return -1;
+        if (claim_.compare_exchange_weak(claim, claim + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+            return next;
+    }
+}
+
+void HelperThread::RunPiece(int parts, const void* piece, PieceCall call)
+{
+    const auto alone = [&] {
+        for (int part = 0; part < parts; ++part)
+            call(piece, part);
+    };
+    if (parts < 2 || parts > MAX_PARTS || !Useful()) {
+        alone();
         return;
     }
     if (!thread_.joinable()) {
         owner_ = ThisProcess();
         thread_ = std::thread([this] { Serve(); });
     } else if (owner_ != ThisProcess()) {
-        call(piece, 0);
-        call(piece, 1);
+        alone();
         return;
     }
     piece_ = piece;
     call_ = call;
-    const unsigned posted = posted_.fetch_add(1, std::memory_order_release) + 1;
+    helperFinished_.store(0, std::memory_order_relaxed);
+    const unsigned number = ++pieceCount_;
+    const bool helperWatching = watching_.load(std::memory_order_relaxed);
+    // Part 0 is this thread's from the start.
+    claim_.store(std::uint64_t(number) << 32 | std::uint64_t(parts) << PART_BITS | 1, std::memory_order_release);
+    posted_.store(number, std::memory_order_release);
     posted_.notify_one();
     call(piece, 0);
-    // A helper that sleeps between pieces and has not woken yet would make
-    // this thread wait for it to wake: part 1 is this thread's then, unless
-    // the helper has taken it. A watching helper is awake, only perhaps put
-    // aside for a moment: waiting for it beats doing its whole part here.
-    unsigned untaken = posted - 1;
-    if (sharing.load(std::memory_order_relaxed) == Sharing::Sleeping &&
-        taken_.compare_exchange_strong(untaken, posted, std::memory_order_acq_rel)) {
-        call(piece, 1);
+    int onCaller = 1;
+    for (int part; (part = TakePart()) >= 0; ++onCaller)
+        call(piece, part);
+    const int onHelper = parts - onCaller;
+    if (onHelper == 0) {
+        // A watching helper takes a part within a moment of its coming: one
+        // that took none was kept from running.
+        if (helperWatching)
+            NoteCrowded();
         return;
     }
-    // The helper has taken part 1. What `finished_` holds meanwhile is older
-    // than this piece, and not always the one before it: pieces whose part 1
-    // ran here left it behind. The wait is for a change from what it holds.
-    for (unsigned done; (done = finished_.load(std::memory_order_acquire)) != posted;)
-        AwaitChange(finished_, done, CallerWatch());
+    for (int done; (done = helperFinished_.load(std::memory_order_acquire)) != onHelper;)
+        AwaitChange(helperFinished_, done, CallerWatch());
 }
 
 void HelperThread::Serve()
 {
     unsigned seen = 0;
     for (;;) {
-        AwaitChange(posted_, seen, HelperWatch());
+        watching_.store(true, std::memory_order_relaxed);
+        const bool came = WatchForChange(posted_, seen, HelperWatch());
+        watching_.store(false, std::memory_order_relaxed);
+        if (!came)
+            SleepUntilChange(posted_, seen);
         seen = posted_.load(std::memory_order_acquire);
+        while (held_.load(std::memory_order_acquire))
+            held_.wait(true, std::memory_order_acquire);
         if (stopping_.load(std::memory_order_relaxed))
             return;
-        // The caller may have done the piece itself, and even posted the next.
-        unsigned untaken = seen - 1;
-        if (!taken_.compare_exchange_strong(untaken, seen, std::memory_order_acq_rel))
-            continue;
-        call_(piece_, 1);
-        finished_.store(seen, std::memory_order_release);
-        finished_.notify_one();
+        // The caller may have taken every part itself, and even posted the next piece.
+        for (int part; (part = TakePart()) >= 0;) {
+            call_(piece_, part);
+            helperFinished_.fetch_add(1, std::memory_order_release);
+            helperFinished_.notify_one();
+        }
     }
 }
 

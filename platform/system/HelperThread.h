@@ -1,26 +1,37 @@
 #pragma once
 /// @file
-/// A second thread for the frame's work that splits in two (a mesh's vertex
-/// transforms, a renderer's drawing operation, the widening of a frame on its
-/// way to the window): the caller does part 0, the helper part 1 at the same
-/// time, and the call returns when both are done.
-/// Between pieces the helper keeps watching for the next one for a short while
-/// before it sleeps: the pieces of one frame come close together, and waking a
-/// sleeping thread costs about as much as a small mesh takes to draw.
-/// Watching pays only while the two threads have a core each: once other
+/// A second thread for the frame's work that splits into parts (a mesh's
+/// vertex transforms, a renderer's drawing operation, the widening and
+/// scaling of a frame on its way to the window): the caller runs part 0, then
+/// the caller and the helper each take the next part nobody has taken until
+/// none is left, and the call returns when all are done.
+///
+/// Nothing waits for a thread that is not running. A part nobody has taken is
+/// the caller's, so a helper that the scheduler keeps from running (another
+/// program has the processor) costs the caller no more than doing the work
+/// alone; while the helper finishes a part it took, the caller goes on with
+/// the rest, and waits only for that one part.
+///
+/// Between pieces the helper keeps watching for the next one for a short
+/// while before it sleeps: the pieces of one frame come close together, and
+/// waking a sleeping thread costs about as much as a small mesh takes to
+/// draw. Watching pays only while the two threads have a core each. Once other
 /// threads of the process want the cores (a driver rasterising on the
-/// processor), the helper sleeps between pieces at once, and the caller then
-/// never waits for it to wake (a part 1 it has not taken by the time part 0
-/// is done runs on the caller), or it takes no work at all (SetSharing).
+/// processor), the helper sleeps between pieces at once, or takes no work at
+/// all (SetSharing). Once other programs want them (a watching helper left
+/// every part of a piece to the caller), it sleeps between pieces for a
+/// while, then tries watching again.
 /// One thread at a time gives it work, and a piece gives it none.
 #include <atomic>
+#include <cstdint>
 #include <thread>
 
 namespace platform {
 
-/// A thread that runs part 1 of a piece of work while the caller runs part 0.
-/// The thread starts with the first piece and is stopped and joined by the
-/// destructor; in a process forked from the owner both parts run on the caller.
+/// A thread that takes parts of a piece of work while the caller takes the
+/// others. The thread starts with the first piece and is stopped and joined
+/// by the destructor; in a process forked from the owner every part runs on
+/// the caller.
 class HelperThread {
 public:
     HelperThread() = default;
@@ -31,12 +42,14 @@ public:
     /// How every helper of the process shares the work, from SetSharing on.
     enum class Sharing {
         Watching,  ///< a waiting thread watches a while, then sleeps (the start)
-        /// the helper sleeps between pieces, and a part 1 it has not taken by
-        /// the time part 0 is done runs on the caller; the caller watches only
-        /// briefly for one it took
+        /// the helper sleeps between pieces; the caller watches only briefly
+        /// for a part the helper took
         Sleeping,
-        Off,       ///< no helper: both parts run on the caller, 0 then 1
+        Off,  ///< no helper: every part runs on the caller, in order
     };
+
+    /// The most parts a piece may have.
+    static constexpr int MAX_PARTS = 64;
 
     /// True when the machine runs two threads at once (and the program may
     /// start threads: a browser page may not): with one processor two
@@ -51,31 +64,49 @@ public:
     /// until set again); a piece under way finishes as it began.
     static void SetSharing(Sharing sharing);
 
-    /// work(1) on the helper while work(0) runs here; returns when both have.
-    /// When the helper sleeps between pieces (Sharing::Sleeping) and has not
-    /// taken part 1 by the time part 0 is done, part 1 runs here too: this
-    /// thread never waits for it to wake. Where the helper is of no use
-    /// (Useful) both run here, 0 then 1.
+    /// work(part) for every part from 0 to parts - 1 (2 to MAX_PARTS; fewer
+    /// or more run here, in order): part 0 here, the others each taken by
+    /// whichever thread is free first; returns when all have run. Where the
+    /// helper is of no use (Useful) all run here, in order.
     /// The work is called where it lies, never copied: a piece of a frame
     /// allocates nothing.
     template <class Work>
+    void Run(int parts, const Work& work)
+    {
+        RunPiece(parts, &work, [](const void* piece, int part) { (*static_cast<const Work*>(piece))(part); });
+    }
+
+    /// Run(2, work): part 0 here, part 1 on the helper unless it has not
+    /// taken it by the time part 0 is done.
+    template <class Work>
     void Run(const Work& work)
     {
-        RunPiece(&work, [](const void* piece, int part) { (*static_cast<const Work*>(piece))(part); });
+        Run(2, work);
     }
+
+    /// Holds the helper back as if the scheduler never ran it: it takes no
+    /// part until let go (for tests of what the caller then does).
+    void HoldBack(bool held);
 
 private:
     using PieceCall = void (*)(const void* piece, int part);
-    void RunPiece(const void* piece, PieceCall call);
+    void RunPiece(int parts, const void* piece, PieceCall call);
+    int TakePart();
     void Serve();
 
-    int owner_ = 0;  // the process that started the thread
-    std::atomic<unsigned> posted_{0};    // pieces handed over so far
-    std::atomic<unsigned> taken_{0};     // the last piece whose part 1 a thread took
-    std::atomic<unsigned> finished_{0};  // the last piece the helper has done
-    const void* piece_ = nullptr;        // the work and how to call it: set before posted_ is raised,
-    PieceCall call_ = nullptr;           // read by the helper once it has taken part 1
-    std::atomic<bool> stopping_{false};  // set before posted_ is raised
+    int owner_ = 0;           // the process that started the thread
+    unsigned pieceCount_ = 0;  // pieces handed over so far; the caller's side only
+    // The piece under way and its next untaken part: piece number << 32 |
+    // parts << 16 | next part. Taking a part changes the whole word, so a
+    // thread that saw an older piece takes nothing of this one.
+    std::atomic<std::uint64_t> claim_{0};
+    std::atomic<unsigned> posted_{0};        // the last piece handed over; the helper sleeps on it
+    std::atomic<int> helperFinished_{0};     // parts of the piece under way the helper has done
+    const void* piece_ = nullptr;            // the work and how to call it: set before the piece is
+    PieceCall call_ = nullptr;               // posted, read by the helper once it has taken a part
+    std::atomic<bool> watching_{false};      // the helper is awake, watching for a piece
+    std::atomic<bool> held_{false};
+    std::atomic<bool> stopping_{false};      // set before posted_ is raised
     std::thread thread_;
 };
 
@@ -83,18 +114,24 @@ private:
 /// display so that no two helpers wait for work side by side.
 HelperThread& SharedHelperThread();
 
-/// work(first, end) over the items 0 to count - 1: in two halves side by side
-/// on the shared helper when there are at least `minShared` of them and the
-/// helper is useful, else in one go here.
+/// The most parts ShareRange cuts a range into.
+constexpr int MAX_RANGE_PARTS = 8;
+
+/// work(first, end) over the items 0 to count - 1: in parts of at least half
+/// `minShared` items (up to MAX_RANGE_PARTS of them) shared with the helper
+/// when there are at least `minShared` items and the helper is useful, else
+/// in one go here.
 template <class Work>
 void ShareRange(int count, int minShared, const Work& work)
 {
-    if (count < minShared || !HelperThread::Useful()) {
+    if (count < minShared || count < 2 || !HelperThread::Useful()) {
         work(0, count);
         return;
     }
-    const int half = count / 2;
-    SharedHelperThread().Run([&](int part) { part == 0 ? work(0, half) : work(half, count); });
+    const int partItems = minShared / 2 > 0 ? minShared / 2 : 1;
+    const int parts = count / partItems < 2 ? 2 : count / partItems > MAX_RANGE_PARTS ? MAX_RANGE_PARTS : count / partItems;
+    const auto boundary = [&](int part) { return static_cast<int>(static_cast<long long>(count) * part / parts); };
+    SharedHelperThread().Run(parts, [&](int part) { work(boundary(part), boundary(part + 1)); });
 }
 
 }  // namespace platform

@@ -1,7 +1,8 @@
-// The helper thread runs part 1 of a piece while the caller runs part 0, or
-// the caller runs it when the helper has not taken it by then; once told that
-// other threads want the cores the helper sleeps between pieces, or takes no
-// work at all.
+// The helper thread takes parts of a piece while the caller takes others, and
+// the caller takes every part the helper has not taken: a helper kept from
+// running is never waited for. Once told that other threads want the cores,
+// or once it was kept from running while it watched, the helper sleeps
+// between pieces; with sharing off it takes no work at all.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -10,6 +11,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -37,18 +40,19 @@ double ThreadTime()
     return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
 }
 
-// Many pieces, some with a part 0 long enough for the helper to take part 1
-// and some too short for it: each part runs once, part 0 on the caller, and
-// both are done when Run returns.
+// Many pieces of two to eight parts, some with a part 0 long enough for the
+// helper to take the others and some too short for it: each part runs once,
+// part 0 on the caller, and all are done when Run returns.
 void RunManyPieces(HelperThread& helper)
 {
     constexpr int PIECES = 2000;
-    std::atomic<int> parts[2] = {0, 0};
+    std::atomic<int> parts[8] = {};
     const auto caller = std::this_thread::get_id();
     for (int i = 0; i < PIECES; ++i) {
-        std::atomic<int> seen[2] = {0, 0};
+        const int count = 2 + i % 7;
+        std::atomic<int> seen[8] = {};
         bool part0OnCaller = false;
-        helper.Run([&](int part) {
+        helper.Run(count, [&](int part) {
             if (part == 0) {
                 part0OnCaller = std::this_thread::get_id() == caller;
                 if (i % 2)
@@ -58,11 +62,20 @@ void RunManyPieces(HelperThread& helper)
             parts[part].fetch_add(1, std::memory_order_relaxed);
         });
         ASSERT_TRUE(part0OnCaller);
-        ASSERT_EQ(seen[0].load(), 1);
-        ASSERT_EQ(seen[1].load(), 1);  // done when Run returns
+        for (int part = 0; part < 8; ++part)
+            ASSERT_EQ(seen[part].load(), part < count ? 1 : 0) << "part " << part << " of " << count;  // done when Run returns
     }
     EXPECT_EQ(parts[0].load(), PIECES);
     EXPECT_EQ(parts[1].load(), PIECES);
+    EXPECT_EQ(parts[7].load(), PIECES / 7);
+}
+
+// Busy for `time` on the calling thread.
+void Work(std::chrono::microseconds time)
+{
+    const auto end = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < end) {
+    }
 }
 
 // Where part 1 of each piece ran, over `pieces` pieces whose part 0 takes
@@ -97,6 +110,105 @@ TEST(HelperThread, EveryPieceRunsBothPartsOnceWhenTheHelperSleepsBetweenPieces)
     HelperThread::SetSharing(HelperThread::Sharing::Sleeping);
     HelperThread helper;
     RunManyPieces(helper);
+}
+
+// A piece of one part, or of more than a piece may have: every part on the
+// caller, in order.
+TEST(HelperThread, APieceOfOnePartOrOfTooManyRunsOnTheCallerInOrder)
+{
+    HelperThread helper;
+    const auto caller = std::this_thread::get_id();
+    for (const int count : {0, 1, HelperThread::MAX_PARTS + 1}) {
+        std::vector<int> order;
+        bool elsewhere = false;
+        helper.Run(count, [&](int part) {
+            order.push_back(part);
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+        });
+        EXPECT_EQ(order.size(), std::size_t(count));
+        for (std::size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(order[i], int(i));
+        EXPECT_FALSE(elsewhere);
+    }
+}
+
+// A helper that never gets to run (held back as the scheduler holds a thread
+// back when other programs have the processors): every part of every piece
+// runs on the caller, in about the caller's own time. Let go, the helper
+// takes parts again.
+TEST(HelperThread, AHelperKeptFromRunningIsNeverWaitedFor)
+{
+    if (!HelperThread::Useful())
+        GTEST_SKIP() << "one processor: there is no helper";
+    HelperThread helper;
+    helper.Run([](int) {});  // the thread runs
+    helper.HoldBack(true);
+    // A caller that waits for the helper waits for ever: stop the test then.
+    std::atomic<bool> finished{false};
+    std::thread watchdog([&finished] {
+        for (int tenth = 0; tenth < 300 && !finished.load(); ++tenth)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!finished.load()) {
+            std::fprintf(stderr, "the caller waited for a helper that never ran\n");
+            std::_Exit(1);
+        }
+    });
+    const auto caller = std::this_thread::get_id();
+    const auto part = std::chrono::microseconds(20);
+    int onCaller = 0, elsewhere = 0, partsRun = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200; ++i)
+        helper.Run(2 + i % 7, [&](int) {
+            Work(part);
+            ++partsRun;
+            ++(std::this_thread::get_id() == caller ? onCaller : elsewhere);
+        });
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    finished = true;
+    watchdog.join();
+    EXPECT_EQ(elsewhere, 0);
+    EXPECT_EQ(onCaller, partsRun);
+    // The parts' own time, with room for a busy machine; a caller that watched
+    // for the helper a while at each piece would take many times that.
+    const double own = partsRun * 20e-6;
+    EXPECT_LT(wall, 2 * own + 0.05) << "the parts take " << own << " s";
+
+    helper.HoldBack(false);
+    std::atomic<int> onHelper{0};
+    for (int i = 0; i < 20 && onHelper.load() == 0; ++i)
+        helper.Run([&](int p) {
+            if (p == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            else if (std::this_thread::get_id() != caller)
+                ++onHelper;
+        });
+    EXPECT_GT(onHelper.load(), 0) << "the helper let go took no part";
+}
+
+// A watching helper that lets a piece go by (the scheduler kept it from
+// running) sleeps between pieces for a while, as it does beside a driver:
+// its watching would only take a processor from whoever has it.
+TEST(HelperThread, AWatchingHelperThatMissedAPieceSleepsBetweenPieces)
+{
+    if (!HelperThread::Useful())
+        GTEST_SKIP() << "one processor: there is no helper";
+    HelperThread::SetSharing(HelperThread::Sharing::Watching);
+    HelperThread helper;
+    helper.Run([](int) {});
+    std::this_thread::sleep_for(std::chrono::microseconds(50));  // watching for the next piece
+    helper.HoldBack(true);
+    helper.Run([](int) {});  // missed
+    helper.HoldBack(false);
+    constexpr int GAPS = 100;
+    const double processStart = ProcessTime(), threadStart = ThreadTime();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < GAPS; ++i) {
+        std::this_thread::sleep_for(std::chrono::microseconds(400));
+        helper.Run([](int) {});
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double helperTime = (ProcessTime() - processStart) - (ThreadTime() - threadStart);
+    EXPECT_LT(helperTime, 0.25 * wall) << "helper " << helperTime << " s of " << wall << " s";
 }
 
 // A helper that sleeps between pieces, its thread started.
