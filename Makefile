@@ -28,7 +28,7 @@ HEADLESS := $(if $(or $(DISPLAY),$(WAYLAND_DISPLAY)),,$(XVFB))
 # user has: nothing opens on the user's screen, and no box waits for them.
 TEST_DISPLAY := env -u WAYLAND_DISPLAY $(XVFB)
 
-.PHONY: all deps build data run test install docs bench bench-peer bench-pair bench-load soak fuzz tsan web serve-web clean
+.PHONY: all deps build data run test install docs bench bench-peer bench-pair bench-load bench-fullscreen soak fuzz tsan web serve-web clean
 
 all: build
 
@@ -131,6 +131,14 @@ bench-load: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-bench --target bench_direct3d_renderer -j $(JOBS)
 	bench/load_compare.sh build-bench/bench/bench_direct3d_renderer $(LOAD_ROUNDS)
+
+# The whole show full screen on a 1920 x 1080 screen of its own, each renderer
+# idle and beside one busy process, and in a 640 x 480 window: the steps not
+# drawn, the frame times and the processor time per second of show.
+SHOW_SECONDS ?= 30
+SHOW_RUNS ?= 2
+bench-fullscreen: data
+	bench/fullscreen_show.sh $(BUILD_DIR) $(SHOW_SECONDS) $(SHOW_RUNS)
 
 # kelcapture over SOAK_FRAMES frames: its resident memory at a tenth of them
 # and at the end (long: about half an hour for the default 100 000).

@@ -142,12 +142,6 @@ bool Show::SetUp()
         names_[i]->enabled = 0;
     }
 
-    const char* musicFile = showfiles::MUSIC;
-    kelMusic.PlayModule(musicFile);
-    if (kelMusic.module == 0 && !host_.PlaysWithoutMusic(musicFile))
-        return false;
-    host_.MusicStarted();
-
     kelVideo.LoadBitmap(kelVideo.screen1, showfiles::BACKGROUND);
     world_.SetBackground(kelVideo.screen1);
     world_.SetFarZ(16000);
@@ -158,6 +152,14 @@ bool Show::SetUp()
     logo_->position[2] = 5500;
     camera_.LookAtPoint(originPoint_);
     SetLogoColour();
+    host_.FirstFrameReady(world_);
+
+    // The music last: the show's time runs from here.
+    const char* musicFile = showfiles::MUSIC;
+    kelMusic.PlayModule(musicFile);
+    if (kelMusic.module == 0 && !host_.PlaysWithoutMusic(musicFile))
+        return false;
+    host_.MusicStarted();
     return true;
 }
 

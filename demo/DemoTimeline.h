@@ -13,6 +13,11 @@ public:
     // The scene is built and the music started, before the first frame; the
     // world stays the show's (tests look at its meshes frame by frame).
     virtual void ShowBuilt(World& world) { (void)world; }
+    // The world is as its first frame shows it, before the music starts: a
+    // host that shows frames may draw it once here, unseen, so that the
+    // driver has made what the frames need (its programs, the pictures on
+    // the device) before the show's time runs.
+    virtual void FirstFrameReady(World& world) { (void)world; }
     // The music module cannot be loaded, so the show would wait at its first
     // mark for ever (it moves on only with the music). True plays on all the
     // same, after one line on standard error that says so: the demo's user

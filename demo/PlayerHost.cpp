@@ -1,6 +1,8 @@
 #include "demo/PlayerHost.h"
 
+#include "engine/world/World.h"
 #include "platform/system/Sleep.h"
+#include "platform/window/Window.h"
 #include "tools/Globals.h"
 
 namespace {
@@ -15,8 +17,13 @@ void ToolkitScreen::ShowFrame() { kelVideo.Flip(); }
 bool ToolkitScreen::Pump()
 {
     kelApp.PumpMessage();
-    return true;
+    // A window closed (Escape) ends the show here, before another step is
+    // taken: the process would end at the next pump anyway. (A show without a
+    // window at all plays on.)
+    return !kelVideo.window || platform::IsWindowAlive(kelVideo.window);
 }
+
+void PlayerHost::FirstFrameReady(World& world) { world.Render(); }
 
 void PlayerHost::SceneBegins(int scene, long step)
 {

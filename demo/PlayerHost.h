@@ -40,6 +40,10 @@ public:
     // the screen's pump ends it; 0 for none.
     void HoldScene(int scene) { holdScene_ = scene; }
 
+    // Draws the first frame once, unseen: a driver makes its programs and
+    // takes the pictures at the first draw, which would cost the show's
+    // first steps.
+    void FirstFrameReady(World& world) override;
     void MusicStarted() override { clock_.Start(); }
     // Said as the scene's first step is taken.
     void SceneBegins(int scene, long step) override;

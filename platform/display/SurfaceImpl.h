@@ -89,6 +89,9 @@ void Present(Surface* primary);
 Rect FrameOnWindow(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
 /// Whether the frame's pixels stay sharp when scaled (FrameScaling::Integer).
 bool FrameScaledSharp();
+/// Whether frames may be scaled on the processor where that is the faster
+/// way (the default); else OpenGL scales every one (to compare the two).
+void SetScalingOnProcessor(bool allowed);
 /// The frame put on the window's own image without OpenGL's presenting: at
 /// its own size, or scaled on the processor where the driver draws on the
 /// processor too (or there is no OpenGL); false when it cannot be.

@@ -38,6 +38,7 @@ namespace {
 constexpr int MIN_SHARED_ROWS = 64;
 
 FrameScaling frameScaling = FrameScaling::Fit;
+bool scalingOnProcessor = true;
 
 Uint32 SdlFormatOf(const PixelFormat& f)
 {
@@ -240,6 +241,8 @@ Rect FrameOnWindow(int windowWidth, int windowHeight, int frameWidth, int frameH
 
 bool FrameScaledSharp() { return frameScaling == FrameScaling::Integer; }
 
+void SetScalingOnProcessor(bool allowed) { scalingOnProcessor = allowed; }
+
 bool ShowOnWindowSurface(Surface* primary)
 {
     SDL_Window* window = MainSdlWindow();
@@ -257,7 +260,7 @@ bool ShowOnWindowSurface(Surface* primary)
     // A frame is scaled on the processor where the driver draws on the
     // processor too, or where there is no OpenGL at all; a real GPU scales it
     // for next to nothing.
-    const bool scaleHere = !ownSize && frame.right > frame.left && frame.bottom > frame.top &&
+    const bool scaleHere = !ownSize && scalingOnProcessor && frame.right > frame.left && frame.bottom > frame.top &&
                            (!HasGlContext() || GlRasterisesOnProcessor());
     SDL_Surface* target = nullptr;
     if (x11 && format != SDL_PIXELFORMAT_UNKNOWN && (ownSize || scaleHere))

@@ -1,15 +1,23 @@
 // What a flip puts on the desktop: the frame at its own size where it fits
-// (the window's own image), scaled where the desktop is larger (OpenGL), in
+// (the window's own image), scaled where the desktop is larger (on the
+// processor into the same image, or by OpenGL), in
 // both 16-bit layouts, drawn in memory or on the GPU, always with black bars
 // around it. Each test runs on an X server of its own of the size it needs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <thread>
 
 #include "platform/display/Display.h"
 #include "platform/display/GlSurface.h"
+#include "platform/display/SurfaceImpl.h"
+#include "platform/system/Sleep.h"
+#include "platform/window/GlThread.h"
 #include "support/ToolkitStart.h"
 #include "support/XServer.h"
 
@@ -120,3 +128,105 @@ INSTANTIATE_TEST_SUITE_P(Desktops, FlipOnDesktop,
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
                                     info.param.layout + (info.param.onGpu ? "_gpu" : "_memory");
                          });
+
+// A frame scaled onto a larger screen on the processor (where the driver
+// draws on the processor) looks as OpenGL's scaling of it did: the same frame
+// flipped both ways, each of the three scalings, drawn in memory and on the
+// GPU (read out by the context's own thread), compared as pictures. The two
+// round differently: the driver widens 16-bit colours its own way (one level
+// apart on a third of the pixels), and the scaler's bilinear weights have 7
+// bits where the driver's have 8. Measured: at most 5 levels apart, half a
+// level on average, under 1 % of the channels more than 2 levels apart.
+namespace {
+
+struct ScalingCase {
+    platform::FrameScaling scaling;
+    const char* name;
+    bool onGpu;
+};
+
+class ScaledOnDesktop : public testing::TestWithParam<ScalingCase> {};
+
+// Blocks of colour, ramps and one-pixel lines: every filter shows on them.
+void DrawDetailedFrame()
+{
+    kelVideo.LockBackBuffer();
+    auto* bits = static_cast<std::uint16_t*>(kelVideo.backBits);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            int r = (x / 16 + y / 12) % 2 ? 28 : 3, g = (x * 31) / 639, b = (y * 31) / 479;
+            if (x % 37 == 0 || y % 29 == 0)
+                r = g = b = 31;
+            bits[y * 640 + x] = static_cast<std::uint16_t>(r << 10 | g << 5 | b);
+        }
+    kelVideo.UnlockBackBuffer();
+}
+
+}  // namespace
+
+TEST_P(ScaledOnDesktop, LooksAsOpenGlScaledIt)
+{
+    const ScalingCase c = GetParam();
+    constexpr int WIDTH = 1400, HEIGHT = 1000;
+    XServer x(WIDTH, HEIGHT);
+    ASSERT_TRUE(x.Running());
+    setenv("DISPLAY", x.Name().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv(platform::DISPLAY_FORMAT_VARIABLE);
+    StartToolkit();
+    platform::SetFrameScaling(c.scaling);
+    if (c.onGpu && !platform::StartGlThread())
+        GTEST_SKIP() << "the driver draws on a GPU: OpenGL scales every frame";
+    auto show = [&](bool onProcessor) {
+        platform::detail::SetScalingOnProcessor(onProcessor);
+        DrawDetailedFrame();
+        if (c.onGpu) {
+            ASSERT_NE(platform::SurfaceTexture(kelVideo.backBuffer), 0u);
+            platform::MarkSurfaceDrawnOnGpu(kelVideo.backBuffer);
+        }
+        kelVideo.Flip();
+        platform::BeforeWaiting();  // a frame on its way reaches the window
+    };
+    // The screen once it has held still for a moment.
+    auto settled = [&] {
+        platform::RgbImage before = x.Screenshot();
+        for (int look = 0; look < 50; ++look) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            platform::RgbImage now = x.Screenshot();
+            if (now.rgb == before.rgb)
+                return now;
+            before = std::move(now);
+        }
+        return before;
+    };
+    show(false);
+    const platform::RgbImage byOpenGl = settled();
+    show(true);
+    const platform::RgbImage byProcessor = settled();
+    ASSERT_EQ(byOpenGl.rgb.size(), byProcessor.rgb.size());
+    long long sum = 0;
+    int worst = 0, lit = 0, farApart = 0;
+    for (std::size_t i = 0; i < byOpenGl.rgb.size(); ++i) {
+        const int d = std::abs(int(byOpenGl.rgb[i]) - int(byProcessor.rgb[i]));
+        sum += d;
+        worst = std::max(worst, d);
+        farApart += d > 2;
+        lit += byProcessor.rgb[i] != 0;
+    }
+    const double channels = double(byOpenGl.rgb.size());
+    EXPECT_GT(lit, WIDTH * HEIGHT / 2) << "the frame is not on the screen";
+    EXPECT_LT(double(sum) / channels, 0.75);
+    EXPECT_LE(worst, 6);
+    EXPECT_LT(farApart / channels, 0.02);
+    platform::StopGlThread();
+    platform::detail::SetScalingOnProcessor(true);
+    kelVideo.Restore();
+}
+
+INSTANTIATE_TEST_SUITE_P(Scalings, ScaledOnDesktop,
+                         testing::Values(ScalingCase{platform::FrameScaling::Fit, "fit", false},
+                                         ScalingCase{platform::FrameScaling::Integer, "integer", false},
+                                         ScalingCase{platform::FrameScaling::Stretch, "stretch", false},
+                                         ScalingCase{platform::FrameScaling::Fit, "fit_gpu", true},
+                                         ScalingCase{platform::FrameScaling::Stretch, "stretch_gpu", true}),
+                         [](const testing::TestParamInfo<ScalingCase>& info) { return std::string(info.param.name); });
