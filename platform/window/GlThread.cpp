@@ -89,6 +89,7 @@ private:
                 if (take)
                     SDL_GL_MakeCurrent(window_, context_);
                 next();
+                ReviewFrameThreadPlacement();
                 lock.lock();
                 holds_ = true;
                 work_.pop_front();

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -141,6 +145,59 @@ TEST_F(GlThreadTest, OnTwoProcessorsEachRasteriserKeepsAProcessorOfItsOwn)
         const cpu_set_t on = ProcessorsOf(thread);
         EXPECT_TRUE(CPU_EQUAL(&on, &allowed)) << "rasteriser " << index << " still kept in place";
     }
+}
+
+// Beside another program that keeps a processor busy, the rasterisers and the
+// context's thread are let go within a few seconds: kept on one processor a
+// thread cannot move to the other when the busy program takes its own.
+TEST_F(GlThreadTest, BesideABusyProgramTheThreadsAreLetGo)
+{
+    const cpu_set_t allowed = ProcessorsOf(0);
+    const auto rasterisers = Rasterisers();
+    if (CPU_COUNT(&allowed) != 2 || rasterisers.empty())
+        GTEST_SKIP() << "placed only on two processors, with rasteriser threads";
+    pid_t contextThread = 0;
+    platform::PostGl([&contextThread] { contextThread = gettid(); });
+    ASSERT_TRUE(platform::MakeGlContextCurrent());
+    // A shell's endless loop, as a compiler or a browser keeps a processor busy.
+    pid_t busy = 0;
+    const char* const loop[] = {"sh", "-c", "while :; do :; done", nullptr};
+    ASSERT_EQ(posix_spawnp(&busy, "sh", nullptr, nullptr, const_cast<char* const*>(loop), environ), 0);
+    auto allLetGo = [&] {
+        for (const auto& [thread, index] : Rasterisers()) {
+            const cpu_set_t on = ProcessorsOf(thread);
+            if (!CPU_EQUAL(&on, &allowed))
+                return false;
+        }
+        const cpu_set_t context = ProcessorsOf(contextThread);
+        return CPU_EQUAL(&context, &allowed);
+    };
+    // The context's thread looks at the processors between pieces of work.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!allLetGo() && std::chrono::steady_clock::now() < end) {
+        platform::PostGl([] {});
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const bool letGo = allLetGo();
+    kill(busy, SIGKILL);
+    waitpid(busy, nullptr, 0);
+    EXPECT_TRUE(letGo);
+    platform::StopGlThread();
+}
+
+// Placed threads stay placed until other programs keep more than half a
+// processor busy, and are placed again once they keep less than a quarter.
+TEST(CorePlacement, ThreadsAreLetGoBesideBusyProgramsAndPlacedAgainWhenTheyQuieten)
+{
+    const struct {
+        bool placed;
+        double othersBusy;
+        bool keep;
+    } cases[] = {{true, 0.0, true},   {true, 0.5, true},   {true, 0.51, false}, {true, 1.0, false},
+                 {false, 1.0, false}, {false, 0.3, false}, {false, 0.24, true}, {false, 0.0, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::KeepFrameThreadsPlaced(c.placed, c.othersBusy), c.keep)
+            << (c.placed ? "placed" : "let go") << ", others " << c.othersBusy;
 }
 
 // Beside the context's thread the helper still shares a frame's work; where
