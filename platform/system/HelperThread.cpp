@@ -21,8 +21,12 @@ constexpr auto WATCH_TIME = std::chrono::microseconds(500);
 // program): the helper is mid-part and soon done, or put aside, and then the
 // caller's sleep gives it the processor.
 constexpr auto BRIEF_WATCH_TIME = std::chrono::microseconds(40);
-// After a watching helper left a whole piece to the caller, the helpers sleep
-// between pieces for this long before they try watching again.
+// Once watching helpers let more than one piece in MISSED_SHARE_LIMIT go by
+// (the caller took every part itself), the helpers sleep between pieces for
+// CROWDED_TIME before they try watching again. An X server showing our frames
+// takes a processor now and then (one piece in a thousand went by); another
+// busy program, for whole time slices (one in five).
+constexpr int MISSED_SHARE_LIMIT = 8;
 constexpr auto CROWDED_TIME = std::chrono::milliseconds(250);
 
 // Until when other programs keep the helpers from running, as far as the
@@ -121,6 +125,15 @@ bool HelperThread::Useful() { return TwoCores() && sharing.load(std::memory_orde
 
 void HelperThread::SetSharing(Sharing how) { sharing.store(how, std::memory_order_relaxed); }
 
+void HelperThread::NoteWatchedPiece(bool missed)
+{
+    // A running share of the pieces missed, in 1/1024ths, each new piece
+    // weighing a sixteenth.
+    missedShare_ += ((missed ? 1024 : 0) - missedShare_) / 16;
+    if (missedShare_ > 1024 / MISSED_SHARE_LIMIT)
+        NoteCrowded();
+}
+
 void HelperThread::HoldBack(bool held)
 {
     held_.store(held, std::memory_order_release);
@@ -170,13 +183,12 @@ void HelperThread::RunPiece(int parts, const void* piece, PieceCall call)
     for (int part; (part = TakePart()) >= 0; ++onCaller)
         call(piece, part);
     const int onHelper = parts - onCaller;
-    if (onHelper == 0) {
-        // A watching helper takes a part within a moment of its coming: one
-        // that took none was kept from running.
-        if (helperWatching)
-            NoteCrowded();
+    // A watching helper takes a part within a moment of its coming: one that
+    // took none was kept from running.
+    if (helperWatching)
+        NoteWatchedPiece(onHelper == 0);
+    if (onHelper == 0)
         return;
-    }
     for (int done; (done = helperFinished_.load(std::memory_order_acquire)) != onHelper;)
         AwaitChange(helperFinished_, done, CallerWatch());
 }

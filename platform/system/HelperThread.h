@@ -18,8 +18,8 @@
 /// draw. Watching pays only while the two threads have a core each. Once other
 /// threads of the process want the cores (a driver rasterising on the
 /// processor), the helper sleeps between pieces at once, or takes no work at
-/// all (SetSharing). Once other programs want them (a watching helper left
-/// every part of a piece to the caller), it sleeps between pieces for a
+/// all (SetSharing). Once other programs want them (watching helpers often
+/// left every part of a piece to the caller), it sleeps between pieces for a
 /// while, then tries watching again.
 /// One thread at a time gives it work, and a piece gives it none.
 #include <atomic>
@@ -92,10 +92,12 @@ private:
     using PieceCall = void (*)(const void* piece, int part);
     void RunPiece(int parts, const void* piece, PieceCall call);
     int TakePart();
+    void NoteWatchedPiece(bool missed);
     void Serve();
 
     int owner_ = 0;           // the process that started the thread
     unsigned pieceCount_ = 0;  // pieces handed over so far; the caller's side only
+    int missedShare_ = 0;      // of the pieces a watching helper let go by; the caller's side only
     // The piece under way and its next untaken part: piece number << 32 |
     // parts << 16 | next part. Taking a part changes the whole word, so a
     // thread that saw an older piece takes nothing of this one.

@@ -185,20 +185,23 @@ TEST(HelperThread, AHelperKeptFromRunningIsNeverWaitedFor)
     EXPECT_GT(onHelper.load(), 0) << "the helper let go took no part";
 }
 
-// A watching helper that lets a piece go by (the scheduler kept it from
-// running) sleeps between pieces for a while, as it does beside a driver:
-// its watching would only take a processor from whoever has it.
-TEST(HelperThread, AWatchingHelperThatMissedAPieceSleepsBetweenPieces)
+// A watching helper that lets piece after piece go by (the scheduler keeps it
+// from running: another program has the processors) sleeps between pieces for
+// a while, as it does beside a driver: its watching would only take a
+// processor from whoever has it.
+TEST(HelperThread, AWatchingHelperThatMissesPiecesSleepsBetweenPieces)
 {
     if (!HelperThread::Useful())
         GTEST_SKIP() << "one processor: there is no helper";
     HelperThread::SetSharing(HelperThread::Sharing::Watching);
     HelperThread helper;
     helper.Run([](int) {});
-    std::this_thread::sleep_for(std::chrono::microseconds(50));  // watching for the next piece
-    helper.HoldBack(true);
-    helper.Run([](int) {});  // missed
-    helper.HoldBack(false);
+    for (int missed = 0; missed < 4; ++missed) {
+        std::this_thread::sleep_for(std::chrono::microseconds(100));  // watching for the next piece
+        helper.HoldBack(true);
+        helper.Run([](int) {});  // missed
+        helper.HoldBack(false);
+    }
     constexpr int GAPS = 100;
     const double processStart = ProcessTime(), threadStart = ThreadTime();
     const auto start = std::chrono::steady_clock::now();
