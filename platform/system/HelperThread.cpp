@@ -125,6 +125,8 @@ bool HelperThread::Useful() { return TwoCores() && sharing.load(std::memory_orde
 
 void HelperThread::SetSharing(Sharing how) { sharing.store(how, std::memory_order_relaxed); }
 
+int HelperThread::PartsToShare(int most) { return most > 2 && Crowded() ? most : 2; }
+
 void HelperThread::NoteWatchedPiece(bool missed)
 {
     // A running share of the pieces missed, in 1/1024ths, each new piece

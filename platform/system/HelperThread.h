@@ -64,6 +64,13 @@ public:
     /// until set again); a piece under way finishes as it began.
     static void SetSharing(Sharing sharing);
 
+    /// How many parts to cut work into, of `most` at most: two while the
+    /// helpers have processors of their own (the fewest hand-overs: many
+    /// small parts cost the software renderer 4 % of its frames), more while
+    /// other programs keep them from running, so that the caller waits only
+    /// for a small part when the helper is put aside in the middle of one.
+    static int PartsToShare(int most);
+
     /// work(part) for every part from 0 to parts - 1 (2 to MAX_PARTS; fewer
     /// or more run here, in order): part 0 here, the others each taken by
     /// whichever thread is free first; returns when all have run. Where the
@@ -119,10 +126,10 @@ HelperThread& SharedHelperThread();
 /// The most parts ShareRange cuts a range into.
 constexpr int MAX_RANGE_PARTS = 8;
 
-/// work(first, end) over the items 0 to count - 1: in parts of at least half
-/// `minShared` items (up to MAX_RANGE_PARTS of them) shared with the helper
-/// when there are at least `minShared` items and the helper is useful, else
-/// in one go here.
+/// work(first, end) over the items 0 to count - 1: shared with the helper
+/// when there are at least `minShared` items and the helper is useful, in
+/// parts (PartsToShare) of at least half `minShared` items; else in one go
+/// here.
 template <class Work>
 void ShareRange(int count, int minShared, const Work& work)
 {
@@ -131,7 +138,8 @@ void ShareRange(int count, int minShared, const Work& work)
         return;
     }
     const int partItems = minShared / 2 > 0 ? minShared / 2 : 1;
-    const int parts = count / partItems < 2 ? 2 : count / partItems > MAX_RANGE_PARTS ? MAX_RANGE_PARTS : count / partItems;
+    const int most = HelperThread::PartsToShare(MAX_RANGE_PARTS);
+    const int parts = count / partItems < 2 ? 2 : count / partItems > most ? most : count / partItems;
     const auto boundary = [&](int part) { return static_cast<int>(static_cast<long long>(count) * part / parts); };
     SharedHelperThread().Run(parts, [&](int part) { work(boundary(part), boundary(part + 1)); });
 }
