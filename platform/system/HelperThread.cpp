@@ -199,8 +199,9 @@ void HelperThread::Serve()
 {
     unsigned seen = 0;
     for (;;) {
-        watching_.store(true, std::memory_order_relaxed);
-        const bool came = WatchForChange(posted_, seen, HelperWatch());
+        const auto watch = HelperWatch();
+        watching_.store(watch.count() > 0, std::memory_order_relaxed);
+        const bool came = WatchForChange(posted_, seen, watch);
         watching_.store(false, std::memory_order_relaxed);
         if (!came)
             SleepUntilChange(posted_, seen);
