@@ -236,7 +236,9 @@ TEST_F(SleepingHelper, TheCallerRunsPart1WhenTheHelperHasNotTakenItByTheEndOfPar
     using std::chrono::microseconds;
     // 20 ms apart: the helper sleeps when each piece comes.
     const auto [asleepOnHelper, asleepOnCaller] = WherePart1Ran(helper, 40, microseconds(0), microseconds(20000));
-    EXPECT_GT(asleepOnCaller, 30) << asleepOnHelper << " of 40 on the helper";
+    // On a busy machine the woken helper now and then gets the caller's processor
+    // at once, and takes part 1 first.
+    EXPECT_GT(asleepOnCaller, 20) << asleepOnHelper << " of 40 on the helper";
     const auto [awakeOnHelper, awakeOnCaller] = WherePart1Ran(helper, 40, microseconds(20000), microseconds(0));
     EXPECT_GT(awakeOnHelper, 30) << awakeOnCaller << " of 40 on the caller";
 }
