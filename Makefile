@@ -133,8 +133,9 @@ bench-load: deps
 	bench/load_compare.sh build-bench/bench/bench_direct3d_renderer $(LOAD_ROUNDS)
 
 # The whole show full screen on a 1920 x 1080 screen of its own, each renderer
-# idle and beside one busy process, and in a 640 x 480 window: the steps not
-# drawn, the frame times and the processor time per second of show.
+# idle, beside one busy process and beside a compiler at nice 10, and in a
+# 640 x 480 window: the steps not drawn, the frame times and the processor
+# time per second of show.
 SHOW_SECONDS ?= 30
 SHOW_RUNS ?= 2
 bench-fullscreen: data
