@@ -27,8 +27,7 @@ busy=""
 stop_busy() {
   [[ -z $busy ]] && return
   pkill -P "$busy" 2>/dev/null || true
-  kill "$busy" 2>/dev/null
-  wait "$busy" 2>/dev/null || true
+  { kill "$busy" && wait "$busy"; } 2>/dev/null || true
   busy=""
 }
 trap 'stop_busy; kill $xpid 2>/dev/null' EXIT
