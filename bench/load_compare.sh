@@ -18,7 +18,7 @@ ratio() { awk -v x="$1" -v y="$2" 'BEGIN { if (x > 0 && y > 0) printf "%.2f", x 
 median() { grep -v '^-*$' | sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)]; else print "-" }'; }
 
 busy=""
-stop_busy() { [[ -n $busy ]] && { kill "$busy" && wait "$busy"; } 2>/dev/null; busy=""; }
+stop_busy() { [[ -n $busy ]] && { kill "$busy" && wait "$busy"; } 2>/dev/null || true; busy=""; }
 trap 'stop_busy; [[ -n $xpid ]] && kill $xpid 2>/dev/null' EXIT
 
 declare -A fps  # [condition,renderer,round]

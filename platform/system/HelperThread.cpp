@@ -21,12 +21,14 @@ constexpr auto WATCH_TIME = std::chrono::microseconds(500);
 // program): the helper is mid-part and soon done, or put aside, and then the
 // caller's sleep gives it the processor.
 constexpr auto BRIEF_WATCH_TIME = std::chrono::microseconds(40);
-// Once watching helpers let more than one piece in MISSED_SHARE_LIMIT go by
-// (the caller took every part itself), the helpers sleep between pieces for
+// Once watching helpers have let every piece go by (the caller took all of
+// its parts) for MISSING_TIME, the helpers sleep between pieces for
 // CROWDED_TIME before they try watching again. An X server showing our frames
-// takes a processor now and then (one piece in a thousand went by); another
-// busy program, for whole time slices (one in five).
-constexpr int MISSED_SHARE_LIMIT = 8;
+// takes a processor now and then for a moment (reacting to every piece missed
+// cost the software renderer 4 % of its idle frames); another busy program
+// takes it for whole time slices, milliseconds each (waiting for a whole
+// millisecond of them lost a fifth of the frames there).
+constexpr auto MISSING_TIME = std::chrono::microseconds(400);
 constexpr auto CROWDED_TIME = std::chrono::milliseconds(250);
 
 // Until when other programs keep the helpers from running, as far as the
@@ -129,10 +131,14 @@ int HelperThread::PartsToShare(int most) { return most > 2 && Crowded() ? most :
 
 void HelperThread::NoteWatchedPiece(bool missed)
 {
-    // A running share of the pieces missed, in 1/1024ths, each new piece
-    // weighing a sixteenth.
-    missedShare_ += ((missed ? 1024 : 0) - missedShare_) / 16;
-    if (missedShare_ > 1024 / MISSED_SHARE_LIMIT)
+    if (!missed) {
+        missingSince_ = 0;
+        return;
+    }
+    const Clock::rep now = Clock::now().time_since_epoch().count();
+    if (missingSince_ == 0)
+        missingSince_ = now;
+    else if (Clock::duration(now - missingSince_) >= MISSING_TIME)
         NoteCrowded();
 }
 

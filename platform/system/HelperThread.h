@@ -18,8 +18,8 @@
 /// draw. Watching pays only while the two threads have a core each. Once other
 /// threads of the process want the cores (a driver rasterising on the
 /// processor), the helper sleeps between pieces at once, or takes no work at
-/// all (SetSharing). Once other programs want them (watching helpers often
-/// left every part of a piece to the caller), it sleeps between pieces for a
+/// all (SetSharing). Once other programs want them (watching helpers left
+/// every piece to the caller for a while), it sleeps between pieces for a
 /// while, then tries watching again.
 /// One thread at a time gives it work, and a piece gives it none.
 #include <atomic>
@@ -104,7 +104,9 @@ private:
 
     int owner_ = 0;           // the process that started the thread
     unsigned pieceCount_ = 0;  // pieces handed over so far; the caller's side only
-    int missedShare_ = 0;      // of the pieces a watching helper let go by; the caller's side only
+    // Since when (steady clock ticks) watching helpers have let every piece go
+    // by; 0 when the last one was taken. The caller's side only.
+    std::int64_t missingSince_ = 0;
     // The piece under way and its next untaken part: piece number << 32 |
     // parts << 16 | next part. Taking a part changes the whole word, so a
     // thread that saw an older piece takes nothing of this one.

@@ -196,8 +196,9 @@ TEST(HelperThread, AWatchingHelperThatMissesPiecesSleepsBetweenPieces)
     HelperThread::SetSharing(HelperThread::Sharing::Watching);
     HelperThread helper;
     helper.Run([](int) {});
-    for (int missed = 0; missed < 4; ++missed) {
-        std::this_thread::sleep_for(std::chrono::microseconds(100));  // watching for the next piece
+    // Missed for a few milliseconds.
+    for (int missed = 0; missed < 10; ++missed) {
+        std::this_thread::sleep_for(std::chrono::microseconds(300));  // watching for the next piece
         helper.HoldBack(true);
         helper.Run([](int) {});  // missed
         helper.HoldBack(false);
