@@ -12,9 +12,10 @@ namespace platform::detail {
 
 /// A picture of 32-bit pixels (B, G, R, x in memory) in someone's memory.
 struct PixelsBgrx {
-    std::uint32_t* pixels;
-    int width, height;
-    int pitch;  ///< bytes from one row to the next
+    std::uint32_t* pixels;  ///< the first row's first pixel
+    int width;              ///< pixels in a row
+    int height;             ///< rows
+    int pitch;              ///< bytes from one row to the next
 };
 
 /// The whole of `from` scaled over the whole of `to`. Smoothed: bilinear
