@@ -65,7 +65,7 @@ public:
     virtual void FillRect(int x0, int y0, int x1, int y1, unsigned colour)
     { (void)x0; (void)y0; (void)x1; (void)y1; (void)colour; }
     /// Writes `text` from screen pixel (x, y) on, over what is drawn there; a
-    /// back-end without text (the 3-D board) leaves it out.
+    /// back-end without text (the 3-D board) leaves it out; a null text draws nothing.
     virtual void DrawText(int x, int y, const char* text, TextColour colour)
     { (void)x; (void)y; (void)text; (void)colour; }
     /// Gives textures back to the device as a mesh with them leaves its

@@ -146,6 +146,10 @@ void World::Clear()
         RemoveMeshAt(0);
     meshCount = 0;
     groupCount = 0;
+    // A mesh dropped from the additive list is drawn like any other again,
+    // wherever it is added next.
+    for (int i = 0; i < additiveCount; ++i)
+        additive[i]->additive = 0;
     additiveCount = 0;
 }
 
@@ -238,6 +242,10 @@ int World::Render()
 {
     if (!renderer)
         FatalError("Kel3D Error", "There is no Active Renderer", 200);
+    // Every frame projects through the camera: a world drawn before it has
+    // one ends as one without a renderer does, not in a crash.
+    if (!camera)
+        FatalError("Kel3D Error", "There is no Active Camera", 201);
     if (groupCount > 0)
         UpdateGroups();
 

@@ -116,7 +116,8 @@ public:
     /// right after a removed one is passed over, so of two in a row one stays.
     void RemoveMesh(Mesh* m);
     /// Empties the mesh, group and additive lists, giving textures back as
-    /// RemoveMeshAt does; nothing is deleted.
+    /// RemoveMeshAt does; nothing is deleted. The meshes of the additive list
+    /// are no longer marked additive.
     void Clear();
     /// The mesh at `index` in draw order, or null outside 0 to meshCount - 1.
     Mesh* GetMesh(int index) const;
@@ -181,6 +182,7 @@ public:
     /// The text of that box, for a clock reading in milliseconds.
     void FormatStatus(char* text, int size, long long nowMilliseconds) const;
 
-    /// Draws one frame; always 1. Without a renderer the process ends with an error box.
+    /// Draws one frame; always 1. Without a renderer (code 200) or a camera
+    /// (code 201) it is a fatal error: an error box, then the process ends.
     int Render();
 };

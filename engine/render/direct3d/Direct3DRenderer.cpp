@@ -178,8 +178,10 @@ int Direct3DRenderer::LoadTexture(const char* name)
 TLVertex Direct3DRenderer::MakeVertex(const Vertex* v, unsigned colour, double tu, double tv) const
 {
     TLVertex out;
-    out.sx = static_cast<float>(v->sx + centreX);
-    out.sy = static_cast<float>(v->sy + centreY);
+    // Summed in double: a vertex far off the screen would overflow an int
+    // sum, and every sum that fits an int comes out the same.
+    out.sx = static_cast<float>(static_cast<double>(v->sx) + centreX);
+    out.sy = static_cast<float>(static_cast<double>(v->sy) + centreY);
     out.sz = static_cast<float>(v->cz / farZ);
     out.rhw = static_cast<float>(v->invZ);
     out.diffuse = colour;
@@ -320,6 +322,8 @@ void Direct3DRenderer::FillRect(int x0, int y0, int x1, int y1, unsigned colour)
 
 void Direct3DRenderer::DrawText(int x, int y, const char* text, TextColour colour)
 {
+    if (!text)
+        return;
     DeviceContext* dc = nullptr;
     if (direct3D->GetDC(renderTarget, &dc) < 0)
         return;

@@ -2,6 +2,7 @@
 // recording back end.
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "Direct3DTestSupport.h"
@@ -429,6 +430,26 @@ TEST_F(Direct3DCallsTest, PointsBehindTheViewerAreSkippedAndTheOthersAreSentOneB
     }
 }
 
+// A vertex far off the screen (a mesh beside the camera, projected by a
+// large focal) reaches the device where it is, not wrapped round by an int
+// sum that overflows; UBSan in the sanitizer build catches the overflow.
+TEST_F(Direct3DCallsTest, VerticesFarOffTheScreenKeepTheirPosition)
+{
+    Direct3DRenderer& r = StartRenderer();
+    constexpr int most = std::numeric_limits<int>::max(), least = std::numeric_limits<int>::min();
+    Vertex right = Projected(most, least, 100), left = Projected(least, most, 100);
+    Vertex* list[] = {&right, &left};
+    LightSet lights;
+    Forget();
+    r.DrawPoints(list, 2, &lights, MESH_POINTS);
+    const auto draws = recorder.CallsOf("DrawPrimitive");
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_FLOAT_EQ(draws[0].vertices[0].sx, static_cast<float>(double(most) + 320));
+    EXPECT_FLOAT_EQ(draws[0].vertices[0].sy, static_cast<float>(double(least) + 240));
+    EXPECT_FLOAT_EQ(draws[1].vertices[0].sx, static_cast<float>(double(least) + 320));
+    EXPECT_FLOAT_EQ(draws[1].vertices[0].sy, static_cast<float>(double(most) + 240));
+}
+
 TEST_F(Direct3DCallsTest, SetFarZChangesTheDepthOfEveryVertexFromThenOn)
 {
     Direct3DRenderer& r = StartRenderer();
@@ -543,6 +564,12 @@ TEST_F(Direct3DCallsTest, AdditivePhaseStatesTextAndColourKey)
     Forget();
     r.DrawText(5, 5, "Kel3D", 0xFFFFFF);
     EXPECT_EQ(recorder.Ops(), std::vector<std::string>{"GetDC"});
+
+    // No text at all: nothing is asked of the device.
+    recorder.failing.clear();
+    Forget();
+    r.DrawText(5, 5, nullptr, 0xFFFFFF);
+    EXPECT_TRUE(recorder.Ops().empty());
 }
 
 TEST_F(Direct3DCallsTest, DestructionReleasesViewportDirect3DAndDevice)
