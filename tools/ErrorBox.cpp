@@ -2,9 +2,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/window/MessageBox.h"
 #include "tools/Globals.h"
+
+namespace {
+FatalErrorHandler& HostHandler()
+{
+    static FatalErrorHandler handler;
+    return handler;
+}
+}  // namespace
 
 int ErrorBox(const char* title, const char* message)
 {
@@ -15,8 +24,16 @@ int ErrorBox(const char* title, const char* message)
     return platform::ShowMessageBox(title, message);
 }
 
+FatalErrorHandler SetFatalErrorHandler(FatalErrorHandler handler)
+{
+    return std::exchange(HostHandler(), std::move(handler));
+}
+
 void FatalError(const char* title, const char* message, int code)
 {
+    // A copy: the handler may install another one (or none) as it runs.
+    if (FatalErrorHandler host = HostHandler())
+        host(title, message, code);
     ErrorBox(title, message);
     std::exit(code);
 }

@@ -6,6 +6,7 @@
 #include "engine/world/World.h"
 #include "support/ColourFormat.h"
 #include "support/RecordingRenderer.h"
+#include "tools/ErrorBox.h"
 
 namespace {
 
@@ -158,7 +159,9 @@ TEST_F(WorldTest, ClearEmptiesTheListsButNotTheTotals)
     EXPECT_EQ(world.groupCount, 0);
     EXPECT_EQ(world.additiveCount, 0);
     EXPECT_EQ(world.totalPoints, 3);
-    EXPECT_EQ(b.additive, 1);
+    // Off the additive list, so no longer marked: added again, it is drawn
+    // with the others, not left out of both passes.
+    EXPECT_EQ(b.additive, 0);
 }
 
 TEST_F(WorldTest, FindByNameIsExactAndFirst)
@@ -332,4 +335,23 @@ TEST_F(WorldTest, RenderWithoutRendererIsFatal)
     Camera camera;
     world.SetCamera(&camera);
     EXPECT_EXIT(world.Render(), testing::ExitedWithCode(200), "There is no Active Renderer");
+}
+
+TEST_F(WorldTest, RenderWithoutCameraIsFatalNotACrash)
+{
+    World world;
+    RecordingRenderer renderer;
+    world.SetRenderer(&renderer);
+    EXPECT_EXIT(world.Render(), testing::ExitedWithCode(201), "Kel3D Error: There is no Active Camera");
+
+    // A host with a handler of its own gets the error back where it called.
+    int code = 0;
+    SetFatalErrorHandler([](const char*, const char*, int error) { throw error; });
+    try {
+        world.Render();
+    } catch (int error) {
+        code = error;
+    }
+    SetFatalErrorHandler({});
+    EXPECT_EQ(code, 201);
 }
