@@ -15,7 +15,7 @@ SOAK_FRAMES ?= 100000
 
 # Everything the build, the tests, the benchmarks and the fuzzers use.
 PACKAGES := cmake g++ make pkg-config clang libclang-rt-14-dev \
-	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libopenmpt-dev libpng-dev libpixman-1-dev \
+	libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libopenmpt-dev libpng-dev libpixman-1-dev libx11-dev \
 	libgl-dev libgl1-mesa-dri libglx-mesa0 \
 	googletest libgtest-dev libgmock-dev libbenchmark-dev libassimp-dev ffmpeg doxygen \
 	xvfb xauth xdotool x11-utils xfonts-base shared-mime-info libglib2.0-bin \

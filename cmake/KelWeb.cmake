@@ -32,7 +32,8 @@ kel_web_library(PkgConfig::SDL2_TTF LIBRARIES libSDL2_ttf.a libfreetype.a LINK P
 kel_web_library(PkgConfig::OPENMPT LIBRARIES libopenmpt.a)
 kel_web_library(PkgConfig::PNG LIBRARIES libpng16.a libz.a)
 # WebGL and the page's one thread need nothing linked; nor does the page's
-# canvas, which OpenGL scales.
+# canvas, which OpenGL scales, nor the page, which has no X server to lose.
 add_library(PkgConfig::PIXMAN INTERFACE IMPORTED GLOBAL)
+add_library(PkgConfig::X11 INTERFACE IMPORTED GLOBAL)
 add_library(OpenGL::GL INTERFACE IMPORTED GLOBAL)
 add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)

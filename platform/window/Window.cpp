@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <string>
 #include <utility>
 
 #include "platform/system/Sleep.h"
+#include "platform/window/DisplayLoss.h"
 #include "platform/window/GlContext.h"
 #include "platform/window/GlFunctions.h"
 #include "platform/window/GlThread.h"
@@ -47,7 +49,12 @@ bool VideoUp()
     // A window's own image is the desktop's shared memory, not a texture of
     // an SDL renderer: the window already has our OpenGL context.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::strcmp(driver, "x11") == 0)
+        EndWhenTheDisplayGoes();
+    return true;
 }
 
 // A driver that rasterises on the processor allocates the vertex stage's

@@ -64,6 +64,20 @@ public:
         }
     }
 
+    // Ends the server at once, as a session that closes or a remote desktop
+    // that drops ends it; the test's own connection is closed first.
+    void Kill()
+    {
+        if (connection_)
+            XCloseDisplay(connection_);
+        connection_ = nullptr;
+        if (server_ > 0) {
+            kill(server_, SIGKILL);
+            waitpid(server_, nullptr, 0);
+        }
+        server_ = -1;
+    }
+
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
 
