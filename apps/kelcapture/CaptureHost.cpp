@@ -96,7 +96,7 @@ bool CaptureHost::FrameDrawn()
         return false;
     }
     if (outputs_.video && !outputs_.video->AddSound(sound)) {
-        Fail("ffmpeg stopped taking the sound");
+        VideoStopped("sound");
         return false;
     }
     const long step = step_ - begin_;
@@ -138,13 +138,26 @@ bool CaptureHost::MakeFrame(long frame, const platform::RgbImage& picture)
         }
     }
     if (outputs_.video && !outputs_.video->AddFrame(*shown)) {
-        Fail("ffmpeg stopped taking the frames");
+        VideoStopped("frames");
         return false;
     }
     framesMade_ = frame + 1;
     // The video's size only for a line that is shown: it is read off the disk.
     progress_.FrameDone(framesMade_, outputs_.video && progress_.Shown() ? outputs_.video->FileBytes() : 0);
     return true;
+}
+
+void CaptureHost::VideoStopped(const char* what)
+{
+    // ffmpeg has gone (a full disk, a fault of its own): once it has ended,
+    // what it said goes into the capture's one line, with how much the
+    // video holds.
+    outputs_.video->Finish();
+    std::string problem = "ffmpeg stopped taking the " + std::string(what) + " after " +
+                          std::to_string(framesMade_) + " frames";
+    if (const std::string complaint = outputs_.video->Complaint(); !complaint.empty())
+        problem += ": " + complaint;
+    Fail(problem);
 }
 
 void CaptureHost::Fail(const std::string& problem)

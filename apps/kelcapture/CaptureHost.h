@@ -52,6 +52,8 @@ private:
     // After each step: false once the part is over or the capture must stop.
     bool GoesOn() const;
     bool MakeFrame(long frame, const platform::RgbImage& picture);
+    // The video's ffmpeg has stopped taking the frames or the sound.
+    void VideoStopped(const char* what);
 
     const CaptureOptions& options_;
     CaptureOutputs outputs_;

@@ -1,6 +1,7 @@
 #include "apps/kelcapture/VideoPipe.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,6 +26,10 @@ void CloseFd(int& fd)
         close(fd);
     fd = -1;
 }
+
+// Matroska and WebM are written as they stream, a cluster at a time: a
+// cluster of at most a quarter of a second is all a capture cut short can lose.
+const std::vector<std::string> STREAMED_CLUSTERS = {"-cluster_time_limit", "250"};
 
 }  // namespace
 
@@ -52,6 +57,7 @@ std::vector<std::string> VideoPipe::Arguments(const std::string& file, const Vid
             args.insert(args.end(), {"-c:v", "libvpx-vp9", "-crf", crf, "-b:v", "0", "-pix_fmt", "yuv420p"});
         args.insert(args.end(), {"-row-mt", "1", "-deadline", "good", "-cpu-used", "4", "-c:a", "libopus", "-b:a",
                                  "160k"});
+        args.insert(args.end(), STREAMED_CLUSTERS.begin(), STREAMED_CLUSTERS.end());
     } else {
         // H.264: lossless in RGB, or constant quality in the 4:2:0 every
         // player takes; AAC sound in MP4, FLAC in Matroska.
@@ -59,11 +65,22 @@ std::vector<std::string> VideoPipe::Arguments(const std::string& file, const Vid
             args.insert(args.end(), {"-c:v", "libx264rgb", "-qp", "0", "-preset", "veryfast", "-pix_fmt", "rgb24"});
         else
             args.insert(args.end(), {"-c:v", "libx264", "-crf", crf, "-preset", "veryfast", "-pix_fmt", "yuv420p"});
-        if (container == "mkv")
+        if (container == "mkv") {
             args.insert(args.end(), {"-c:a", "flac"});
-        else
-            args.insert(args.end(), {"-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart"});
+            args.insert(args.end(), STREAMED_CLUSTERS.begin(), STREAMED_CLUSTERS.end());
+        } else {
+            // An MP4 written whole gets its index only at its end: a capture
+            // cut short (the power, a kill of both processes, a full disk)
+            // would leave nothing that plays. Written in fragments of half a
+            // second, each with its own index, all of it plays but the
+            // fragment being written and the frames still in the encoder.
+            args.insert(args.end(), {"-c:a", "aac", "-b:a", "192k", "-movflags",
+                                     "+frag_keyframe+empty_moov+default_base_moof", "-frag_duration", "500000"});
+        }
     }
+    // What the muxer has made goes to the file at once, not when its
+    // buffer fills: seconds of a calm scene fit in that buffer.
+    args.insert(args.end(), {"-flush_packets", "1"});
     args.push_back(file);
     return args;
 }
@@ -90,6 +107,11 @@ bool VideoPipe::Open(const std::string& file, const VideoFormat& format, std::st
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, frames[0], 0);
     posix_spawn_file_actions_adddup2(&actions, sound[0], 3);
+    // What ffmpeg says goes into memory (not onto a disk that may be full),
+    // so that the capture can say it in its own one line.
+    errorsFd_ = memfd_create("ffmpeg errors", MFD_CLOEXEC);
+    if (errorsFd_ >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errorsFd_, 2);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
@@ -119,6 +141,7 @@ VideoPipe::~VideoPipe()
 {
     if (ffmpeg_ > 0)
         Finish();
+    CloseFd(errorsFd_);
 }
 
 bool VideoPipe::Drain(std::span<const std::uint8_t> frame)
@@ -187,6 +210,25 @@ bool VideoPipe::Finish()
     }
     ffmpeg_ = -1;
     return !broken_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string VideoPipe::Complaint() const
+{
+    if (errorsFd_ < 0)
+        return {};
+    std::string said;
+    char buffer[4096];
+    for (off_t at = 0;;) {
+        const ssize_t got = pread(errorsFd_, buffer, sizeof buffer, at);
+        if (got <= 0)
+            break;
+        said.append(buffer, std::size_t(got));
+        at += got;
+    }
+    // Its last line says what stopped it; the ones before, what led there.
+    while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' '))
+        said.pop_back();
+    return said.substr(said.find_last_of('\n') + 1);
 }
 
 std::uintmax_t VideoPipe::FileBytes() const

@@ -40,6 +40,9 @@ public:
     // Ends both streams and waits for ffmpeg to finish the file; false when
     // it failed.
     bool Finish();
+    // ffmpeg's own words on why it stopped (the last line it wrote), once
+    // Finish has waited for it; empty when it said nothing.
+    std::string Complaint() const;
     // The file's size so far.
     std::uintmax_t FileBytes() const;
 
@@ -54,6 +57,7 @@ private:
     std::string file_;
     pid_t ffmpeg_ = -1;
     int frameFd_ = -1, soundFd_ = -1;
+    int errorsFd_ = -1;  // what ffmpeg writes on its standard error
     std::vector<std::uint8_t> soundBytes_;  // waiting for the frame it goes with
     std::size_t soundSent_ = 0;
     bool broken_ = false;

@@ -145,8 +145,10 @@ int main(int argc, char** argv)
     host.Finish();
     if (outputs.sound && !sound.Finish() && !host.Failed())
         host.Fail("cannot write " + outputs.soundPath);
-    if (outputs.video && !video.Finish() && !host.Failed())
-        host.Fail("ffmpeg could not make " + options.video);
+    if (outputs.video && !video.Finish() && !host.Failed()) {
+        const std::string complaint = video.Complaint();
+        host.Fail("ffmpeg could not make " + options.video + (complaint.empty() ? "" : ": " + complaint));
+    }
     if (host.Refused()) {
         // Nothing was captured: no empty files are left behind.
         fs::remove(outputs.soundPath, error);

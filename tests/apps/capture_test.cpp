@@ -5,9 +5,11 @@
 
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -82,14 +84,13 @@ std::string FrameName(int frame)
 }
 
 struct VideoStreams {
-    long frames = 0;
     double pictureSeconds = 0, soundSeconds = 0;
 };
 
-// The frame count and the two streams' durations, as ffprobe reads them.
+// The two streams' durations, as ffprobe reads them.
 VideoStreams Probe(const std::string& video)
 {
-    const CommandOutcome probe = RunCommand("ffprobe -v error -show_entries stream=codec_type,nb_frames,duration "
+    const CommandOutcome probe = RunCommand("ffprobe -v error -show_entries stream=codec_type,duration "
                                             "-of default=noprint_wrappers=1 '" + video + "'");
     VideoStreams streams;
     std::istringstream lines(probe.output);
@@ -99,8 +100,6 @@ VideoStreams Probe(const std::string& video)
         const std::string key = line.substr(0, equals), value = line.substr(equals + 1);
         if (key == "codec_type")
             type = value;
-        else if (key == "nb_frames" && type == "video")
-            streams.frames = std::atol(value.c_str());
         else if (key == "duration")
             (type == "video" ? streams.pictureSeconds : streams.soundSeconds) = std::atof(value.c_str());
     }
@@ -172,9 +171,12 @@ TEST(Capture, AVideoHoldsEveryStepWithItsSound)
     ASSERT_EQ(run.code, 0) << run.output;
     EXPECT_EQ(run.output, "scene 1 begins at frame 0\nscene 2 begins at frame 321\n");
 
+    // An MP4 in fragments has no frame count in its header: the frames are
+    // counted as they decode. Both streams begin after the AAC encoder's
+    // delay of 1024 samples, which keeps them in step.
+    EXPECT_EQ(DecodedFrames(video), 481);  // scene 3 begins at step 481
     const VideoStreams streams = Probe(video);
-    EXPECT_EQ(streams.frames, 481);  // scene 3 begins at step 481
-    EXPECT_NEAR(streams.pictureSeconds, 481 / 60.0, 0.5 / 60);
+    EXPECT_NEAR(streams.pictureSeconds, 481 / 60.0 + 1024 / 44100.0, 0.5 / 60);
     EXPECT_NEAR(streams.soundSeconds, streams.pictureSeconds, 1 / 60.0);
     for (int frame : {107, 214, 321}) {
         platform::RgbImage picture;
@@ -586,3 +588,123 @@ TEST(Capture, InterruptedAVideoStillPlays)
 
 INSTANTIATE_TEST_SUITE_P(Signals, CaptureStopped, testing::Values(SIGINT, SIGTERM),
                          [](const auto& info) { return std::string(info.param == SIGINT ? "Interrupt" : "Terminate"); });
+
+namespace {
+
+// The programs `parent` has started and not yet waited for.
+std::vector<pid_t> ChildrenOf(pid_t parent)
+{
+    std::ifstream list("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    std::vector<pid_t> children;
+    for (pid_t child = 0; list >> child;)
+        children.push_back(child);
+    return children;
+}
+
+// The frame pictures in the folder, whole or being written.
+long PicturesIn(const fs::path& dir)
+{
+    long count = 0;
+    for (const auto& entry : fs::directory_iterator(dir))
+        count += entry.path().extension() == ".png";
+    return count;
+}
+
+// Starts the capture with `arguments` in a child whose file size limit is
+// `fileBytes` (0: none), with the signal for a file past it ignored, so that
+// a write past it fails as one onto a full disk does. Its output into `said`.
+pid_t StartCapture(const std::string& arguments, const fs::path& said, long fileBytes = 0)
+{
+    const pid_t child = fork();
+    if (child != 0)
+        return child;
+    if (fileBytes > 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{rlim_t(fileBytes), rlim_t(fileBytes)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    const std::string command = CaptureCommand(arguments) + " >'" + said.string() + "' 2>&1";
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+}
+
+std::string Said(const fs::path& file)
+{
+    std::ifstream in(file);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+constexpr long FRAMES_A_SECOND = 60;
+
+}  // namespace
+
+// The capture and its encoder killed together (the machine's power, a session
+// whose processes are all killed, an out-of-memory kill): the video written so
+// far plays up to about its last second, in each container.
+class CaptureCutShort : public testing::TestWithParam<const char*> {};
+
+TEST_P(CaptureCutShort, KilledWithItsEncoderTheVideoPlaysToAboutItsLastSecond)
+{
+    ASSERT_TRUE(HaveFfmpeg());
+    TempFolder dir{"kelcapture"};
+    const fs::path frames = dir.Path() / "frames";
+    fs::create_directories(frames);
+    const std::string video = (dir.Path() / (std::string("show.") + GetParam())).string();
+    const pid_t capture =
+        StartCapture("--out '" + frames.string() + "' --video '" + video + "' --frames 100000", dir.Path() / "said");
+    ASSERT_GT(capture, 0);
+    // Some seconds of the show handed to the encoder.
+    for (int wait = 0; wait < 2400 && !fs::exists(frames / FrameName(240)); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(fs::exists(frames / FrameName(240))) << Said(dir.Path() / "said");
+    const std::vector<pid_t> encoder = ChildrenOf(capture);
+    ASSERT_EQ(encoder.size(), 1u);
+    kill(encoder[0], SIGKILL);
+    kill(capture, SIGKILL);
+    ASSERT_EQ(waitpid(capture, nullptr, 0), capture);
+    // The encoder is the capture's child: gone with it, it is the system's to reap.
+    for (int wait = 0; wait < 100 && kill(encoder[0], 0) == 0; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+
+    const long captured = PicturesIn(frames);
+    const long plays = DecodedFrames(video);
+    EXPECT_LE(plays, captured);
+    EXPECT_GE(plays, captured - FRAMES_A_SECOND) << "of " << captured << " frames captured";
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, CaptureCutShort, testing::Values("mp4", "mkv", "webm"));
+
+// A disk that fills up (here a file size limit): one line that says so and
+// how many frames the video took, exit 1, and the video up to about those
+// frames plays.
+TEST(Capture, AFullDiskLeavesAVideoThatPlays)
+{
+    ASSERT_TRUE(HaveFfmpeg());
+    TempFolder dir{"kelcapture"};
+    const std::string video = (dir.Path() / "show.mp4").string();
+    // Room for some seconds of the show.
+    const pid_t capture = StartCapture("--video '" + video + "' --frames 100000", dir.Path() / "said", 1 << 20);
+    ASSERT_GT(capture, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(capture, &status, 0), capture);
+    const std::string said = Said(dir.Path() / "said");
+    ASSERT_TRUE(WIFEXITED(status)) << said;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << said;
+    // Besides the scene lines of standard output, one line.
+    std::istringstream lines(said);
+    int others = 0;
+    for (std::string line; std::getline(lines, line);)
+        others += line.rfind("scene ", 0) != 0;
+    EXPECT_EQ(others, 1) << said;
+    const std::size_t line = said.find("kelcapture: ffmpeg stopped taking the ");
+    ASSERT_NE(line, std::string::npos) << said;
+    EXPECT_NE(said.find("File too large", line), std::string::npos) << said;
+    const std::size_t after = said.find(" after ", line);
+    ASSERT_NE(after, std::string::npos) << said;
+    const long captured = std::strtol(said.c_str() + after + 7, nullptr, 10);
+
+    const long plays = DecodedFrames(video);
+    EXPECT_GT(plays, FRAMES_A_SECOND);
+    EXPECT_LE(plays, captured);
+    EXPECT_GE(plays, captured - FRAMES_A_SECOND) << "of " << captured << " frames captured";
+}
