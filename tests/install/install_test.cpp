@@ -185,6 +185,14 @@ TEST_F(InstalledEngine, AProgramOfItsOwnBuildsWithTheCMakePackageAndWithPkgConfi
     };
     RunUntilDrawn(build + "/own-program", {}, crystal);
 
+    // Its own handler of the engine's fatal errors: its words and its exit
+    // code, where the engine would show a box and end with its own.
+    const CommandOutcome stopped = RunCommand("DISPLAY=" + screen.Name() + " SDL_AUDIODRIVER=dummy " + build +
+                                              "/own-program --no-camera 2>&1");
+    EXPECT_EQ(stopped.code, 3) << stopped.output;
+    EXPECT_EQ(stopped.output,
+              "own-program: the engine stopped: Kel3D Error: There is no Active Camera (its code 201)\n");
+
     // The same program through kel3d.pc, everything in one.
     const std::string pkgConfig = "PKG_CONFIG_PATH=" + Installed("lib/pkgconfig") + " pkg-config";
     const CommandOutcome flags = RunCommand(pkgConfig + " --cflags --libs kel3d 2>&1");
