@@ -6,6 +6,7 @@
 #include "apps/kelview/ModelLoading.h"
 #include "apps/kelview/ModelScale.h"
 #include "apps/kelview/TextureGuard.h"
+#include "engine/loaders/ModelReaders.h"
 #include "engine/loaders/ReaderChoice.h"
 #include "engine/render/Renderer.h"
 #include "engine/world/World.h"
@@ -75,7 +76,9 @@ std::string ModelListLine(const std::string& fileName, bool* read)
     int found = 0, missing = 0;
     {
         WorkingFolder beside(path.parent_path());
-        result = ReadModelAnyCase(whole, path.c_str(), MeshOverflow::Continue);
+        ModelReading reading;
+        reading.overflow = MeshOverflow::Continue;
+        result = ReadAsTheViewer(whole, path, reading);
         for (const std::string& name : textures->names)
             ++(TexturePictureReadable(name) ? found : missing);
     }
@@ -89,16 +92,15 @@ std::string ModelListLine(const std::string& fileName, bool* read)
     if (problem)
         return ErrorLine(fileName, problem);
 
-    // Counted as kelinfo counts: read as the engine's programs read it, a
-    // mesh keeping what fits, and for a mesh that was cut what the file held.
-    // The file has just been read whole, so the reader has no fatal error
-    // left to meet in it.
+    // Counted as kelinfo counts: a mesh keeping what fits, and for a mesh
+    // that was cut what the file held.
     World& kept = EmptiedWorld(&textures);
-    std::vector<MeshFileCounts> counts;
+    ModelReading reading;
     {
         WorkingFolder beside(path.parent_path());
-        LoadModelAnyCase(kept, path.c_str(), &counts);
+        ReadAsTheViewer(kept, path, reading);
     }
+    const std::vector<MeshFileCounts>& counts = reading.meshes;
     long vertices = 0, faces = 0;
     for (int i = 0; i < kept.GetMeshCount(); ++i) {
         const Mesh& mesh = *kept.GetMesh(i);

@@ -5,6 +5,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/loaders/ModelReaders.h"
 #include "engine/loaders/ReaderChoice.h"
 #include "engine/world/World.h"
 
@@ -55,18 +56,25 @@ void ReportLoadProblem(World& world, const char* pattern, const std::string& fil
         world.console.ReportFailure(pattern, fileName.c_str());
 }
 
+ModelReadResult ReadAsTheViewer(World& world, const fs::path& path, ModelReading& reading)
+{
+    reading.versionFromChunk = true;
+    return ReadModelAnyCase(world, path.c_str(), reading);
+}
+
 int LoadModelFile(World& world, const std::string& fileName, bool toConsole, int* extraPieces)
 {
     const fs::path path = AbsoluteModelPath(fileName);
     const int before = world.GetMeshCount();
     ModelReadResult result;
-    int pieces = 0;
+    ModelReading reading;
+    reading.overflow = MeshOverflow::Continue;
     {
         WorkingFolder beside(path.parent_path());
-        result = ReadModelAnyCase(world, path.c_str(), MeshOverflow::Continue, &pieces);
+        result = ReadAsTheViewer(world, path, reading);
     }
     if (extraPieces)
-        *extraPieces = pieces;
+        *extraPieces = reading.extraPieces;
     const int added = world.GetMeshCount() - before;
     if (const char* problem = ReadProblem(result))
         ReportLoadProblem(world, problem, fileName, toConsole);

@@ -16,6 +16,13 @@ class World;
 // goes into *extraPieces when given. The number of meshes it added.
 int LoadModelFile(World& world, const std::string& fileName, bool toConsole, int* extraPieces = nullptr);
 
+// How the viewer reads a file (in the working folder as it is): as the
+// engine's programs read it, with `reading`'s overflow, but a 3DS file's
+// version taken from its version chunk wherever it stands. Other tools write
+// the chunks in other orders, where the one byte the engine's programs read
+// belongs to another chunk, and such files were refused for no fault of theirs.
+ModelReadResult ReadAsTheViewer(World& world, const std::filesystem::path& path, ModelReading& reading);
+
 // The working folder for as long as the object lives; a folder that cannot
 // be entered leaves the working folder as it was.
 class WorkingFolder {

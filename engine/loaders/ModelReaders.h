@@ -17,6 +17,10 @@ class Mesh;
 /// reader cuts and tells nothing, as World::LoadModel reads.
 struct ModelReading {
     MeshOverflow overflow = MeshOverflow::Cut;  ///< asked: what becomes of a mesh bigger than a Mesh
+    /// asked: a 3DS file's version is read from its version chunk wherever
+    /// the file puts it, not from the byte where the usual order of chunks
+    /// puts it (what World::LoadModel reads)
+    bool versionFromChunk = false;
     int extraPieces = 0;                        ///< told: further meshes the world took beyond the file's own
     std::vector<MeshFileCounts> meshes;         ///< told: what the file gave for each of its meshes the world took
 };

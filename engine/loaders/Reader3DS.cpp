@@ -5,6 +5,7 @@
 // the first read past the last byte (or a chunk shorter than its own header)
 // ends it: every mesh made up to then, the one being read included, goes to
 // the world as it stands.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr unsigned CHUNK_MAIN = 0x4D4D;
+constexpr unsigned CHUNK_VERSION = 0x0002;
+constexpr unsigned CHUNK_MESH_VERSION = 0x3D3E;
 constexpr unsigned CHUNK_EDITOR = 0x3D3D;
 constexpr unsigned CHUNK_OBJECT = 0x4000;
 constexpr unsigned CHUNK_TRIMESH = 0x4100;
@@ -65,10 +68,15 @@ public:
     {
         if (ReadWord() != CHUNK_MAIN || ended_)
             return Read3DSResult::Read;
-        Seek(VERSION_OFFSET);
-        unsigned version = ReadByte();
-        if (ended_)
-            return Read3DSResult::Read;
+        unsigned version = 0;
+        if (reading_ && reading_->versionFromChunk) {
+            version = VersionFromChunk();
+        } else {
+            Seek(VERSION_OFFSET);
+            version = ReadByte();
+            if (ended_)
+                return Read3DSResult::Read;
+        }
         if (version < 3)
             return Read3DSResult::VersionNotSupported;
         Seek(2);
@@ -79,6 +87,41 @@ public:
     }
 
 private:
+    // The mesh version chunk's low byte (the byte at VERSION_OFFSET in the
+    // usual order of chunks), found wherever it stands in the editor chunk;
+    // else the file's version chunk's; a file with neither is taken as the
+    // version the reader knows. Only the chunks' headers are read.
+    unsigned VersionFromChunk() const
+    {
+        auto header = [this](std::size_t at, unsigned* id, std::size_t* end) {
+            if (at + 6 > size_)
+                return false;
+            *id = data_[at] | unsigned(data_[at + 1]) << 8;
+            const std::size_t length = data_[at + 2] | std::size_t(data_[at + 3]) << 8 |
+                                       std::size_t(data_[at + 4]) << 16 | std::size_t(data_[at + 5]) << 24;
+            if (length < 6)
+                return false;
+            *end = std::min(size_, at + length);
+            return true;
+        };
+        unsigned fileVersion = 3;
+        unsigned id = 0;
+        std::size_t mainEnd = 0, end = 0;
+        if (!header(0, &id, &mainEnd))
+            return fileVersion;
+        for (std::size_t at = 6; header(at, &id, &end) && at < mainEnd; at = end) {
+            if (id == CHUNK_VERSION && at + 6 < end)
+                fileVersion = data_[at + 6];
+            if (id != CHUNK_EDITOR)
+                continue;
+            std::size_t inner = 0;
+            for (std::size_t in = at + 6; header(in, &id, &inner) && in < end; in = inner)
+                if (id == CHUNK_MESH_VERSION && in + 6 < inner)
+                    return data_[in + 6];
+        }
+        return fileVersion;
+    }
+
     // Primitives. A read past the end yields 0 and ends the walk.
     unsigned ReadByte()
     {

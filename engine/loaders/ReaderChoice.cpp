@@ -35,16 +35,24 @@ bool LoadModelAnyCase(World& world, const char* fileName, std::vector<MeshFileCo
 
 ModelReadResult ReadModelAnyCase(World& world, const char* fileName, MeshOverflow overflow, int* extraPieces)
 {
+    ModelReading reading;
+    reading.overflow = overflow;
+    const ModelReadResult result = ReadModelAnyCase(world, fileName, reading);
     if (extraPieces)
-        *extraPieces = 0;
+        *extraPieces = reading.extraPieces;
+    return result;
+}
+
+ModelReadResult ReadModelAnyCase(World& world, const char* fileName, ModelReading& reading)
+{
+    reading.extraPieces = 0;
+    reading.meshes.clear();
     const ModelFormat format = ModelFormatAnyCase(fileName);
     if (format == ModelFormat::Unsupported)
         return ModelReadResult::Unsupported;
     std::vector<char> bytes;
     if (!platform::ReadRegularFile(fileName, &bytes))
         return ModelReadResult::Missing;
-    ModelReading reading;
-    reading.overflow = overflow;
     const int turnedAway = world.meshesTurnedAway;
     switch (format) {
     case ModelFormat::ASC: ReadASCBytes(world, bytes.data(), bytes.size(), &reading); break;
@@ -56,7 +64,5 @@ ModelReadResult ReadModelAnyCase(World& world, const char* fileName, MeshOverflo
         break;
     case ModelFormat::Unsupported: break;
     }
-    if (extraPieces)
-        *extraPieces = reading.extraPieces;
     return world.meshesTurnedAway != turnedAway ? ModelReadResult::WorldFull : ModelReadResult::Read;
 }

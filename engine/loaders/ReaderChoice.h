@@ -63,3 +63,9 @@ enum class MeshOverflow {
 /// how many such further meshes the world took (0 when nothing overflowed).
 ModelReadResult ReadModelAnyCase(World& world, const char* fileName, MeshOverflow overflow = MeshOverflow::Cut,
                                  int* extraPieces = nullptr);
+
+struct ModelReading;
+/// ReadModelAnyCase with all that a reading asks (its `overflow`, where a
+/// 3DS file's version is read) and tells (the further pieces, what the file
+/// gave for each mesh the world took).
+ModelReadResult ReadModelAnyCase(World& world, const char* fileName, ModelReading& reading);

@@ -36,6 +36,7 @@ protected:
         WriteText(folder / "models/sheet.asc", GridAsc("Sheet", 100));  // more than a mesh holds
         WriteText(folder / "models/empty.asc", "");
         WriteText(folder / "models/old.3ds", File3DS("", 2));
+        WriteText(folder / "models/reordered.3ds", File3DSReordered(Object("Square", TriMesh(SquareMesh()))));
         WriteText(folder / "models/model.obj", "v 0 0 0\n");
     }
 
@@ -56,6 +57,8 @@ TEST_F(ListFiles, ALineForEachFileInTheOrderGiven)
         {"models/sheet.asc", "meshes=1 vertices=10201 faces=20000 textures-found=0 textures-missing=0 scale=1e0"},
         {"models/empty.asc", "error: No mesh in file"},
         {"models/old.3ds", "error: 3DS Format version not supported"},
+        // Its version chunk last: read by its chunk, where kelinfo refuses it.
+        {"models/reordered.3ds", "meshes=1 vertices=4 faces=2 textures-found=0 textures-missing=0 scale=1e2"},
         {"models/nothere.3ds", "error: File not found"},
         {"models/model.obj", "error: Unsupported format"},
         {"models", "error: Unsupported format"},

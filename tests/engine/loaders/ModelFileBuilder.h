@@ -64,6 +64,14 @@ inline Bytes File3DS(const Bytes& editorBody, unsigned version = 3)
     Bytes editor = Chunk(0x3D3D, Chunk(0x3D3E, Dword(version)) + editorBody);
     return Chunk(0x4D4D, Chunk(0x0002, Dword(3)) + editor);
 }
+// The same in another order of chunks, as other tools write it: the file's
+// version chunk comes last, so that offset 28 falls in the master scale
+// after the mesh version (the float 1.0 puts a 0 there).
+inline Bytes File3DSReordered(const Bytes& editorBody, unsigned version = 3)
+{
+    Bytes editor = Chunk(0x3D3D, Chunk(0x3D3E, Dword(version)) + Chunk(0x0100, Float(1.0f)) + editorBody);
+    return Chunk(0x4D4D, editor + Chunk(0x0002, Dword(version)));
+}
 // Four corners of a unit square and its two triangles.
 inline Bytes SquareMesh()
 {

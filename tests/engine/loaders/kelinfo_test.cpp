@@ -144,6 +144,11 @@ TEST_F(KelInfoFiles, AReaderFatalErrorEndsTheProgramWithItsCode)
     // A mesh version below 3 is the 3DS reader's fatal error, code -99.
     const std::string old = Write("OLD.3DS", File3DS(Object("Square", TriMesh(SquareMesh())), 2));
     EXPECT_EXIT(RunKelInfo(old.c_str()), ::testing::ExitedWithCode(-99 & 0xFF), "3DS Format version not supported");
+    // As the engine's programs read it: the byte at offset 28, whatever the
+    // order of the file's chunks (the viewer reads such a file).
+    const std::string reordered = Write("reordered.3ds", File3DSReordered(Object("Square", TriMesh(SquareMesh()))));
+    EXPECT_EXIT(RunKelInfo(reordered.c_str()), ::testing::ExitedWithCode(-99 & 0xFF),
+                "3DS Format version not supported");
 }
 
 // kelinfo reads as the engine's programs do, cutting a mesh the file fills

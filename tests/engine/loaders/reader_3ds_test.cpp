@@ -129,6 +129,58 @@ TEST_F(Reader3DS, OldVersionEndsTheProgram)
                 "Kel3D Error: 3DS Format version not supported");
 }
 
+// Where the version is read: the byte at offset 28 (the engine's programs),
+// or the version chunk wherever it stands (the viewer).
+TEST_F(Reader3DS, TheVersionFromItsByteOrFromItsChunk)
+{
+    const Bytes square = Object("Square", TriMesh(SquareMesh()));
+    Bytes fileVersionOnly = Chunk(0x4D4D, Chunk(0x3D3D, Chunk(0x0100, Float(1.0f)) + square) + Chunk(0x0002, Dword(2)));
+    const struct {
+        const char* name;
+        Bytes file;
+        Read3DSResult byByte, byChunk;
+    } cases[] = {
+        {"usual order", File3DS(square), Read3DSResult::Read, Read3DSResult::Read},
+        {"usual order, old", File3DS(square, 2), Read3DSResult::VersionNotSupported,
+         Read3DSResult::VersionNotSupported},
+        {"version chunk last", File3DSReordered(square), Read3DSResult::VersionNotSupported, Read3DSResult::Read},
+        {"version chunk last, old", File3DSReordered(square, 2), Read3DSResult::VersionNotSupported,
+         Read3DSResult::VersionNotSupported},
+        // Offset 28 is a letter of the mesh's name there.
+        {"only the file's version, old", fileVersionOnly, Read3DSResult::Read, Read3DSResult::VersionNotSupported},
+        // And a byte of a chunk's length in these.
+        {"no version chunk at all", Chunk(0x4D4D, Chunk(0x3D3D, square)), Read3DSResult::VersionNotSupported,
+         Read3DSResult::Read},
+        // Chunks that lie about their lengths: the search stops, the walk reads what it can.
+        {"editor length 0", Chunk(0x4D4D, Word(0x3D3D) + Dword(0) + square), Read3DSResult::VersionNotSupported,
+         Read3DSResult::Read},
+        {"main chunk longer than the file", Word(0x4D4D) + Dword(1u << 30) + Chunk(0x3D3D, square),
+         Read3DSResult::VersionNotSupported, Read3DSResult::Read},
+    };
+    for (const auto& c : cases) {
+        for (bool fromChunk : {false, true}) {
+            World fresh;
+            ModelReading reading;
+            reading.versionFromChunk = fromChunk;
+            const Read3DSResult result =
+                Read3DSBytes(fresh, reinterpret_cast<const unsigned char*>(c.file.data()), c.file.size(), &reading);
+            EXPECT_EQ(result, fromChunk ? c.byChunk : c.byByte) << c.name << (fromChunk ? ", by chunk" : ", by byte");
+            if (result == Read3DSResult::VersionNotSupported) {
+                EXPECT_EQ(fresh.GetMeshCount(), 0) << c.name;
+            }
+        }
+    }
+    // Read by its chunk, the reordered file gives its mesh whole.
+    World fresh;
+    ModelReading reading;
+    reading.versionFromChunk = true;
+    const Bytes reordered = File3DSReordered(square);
+    Read3DSBytes(fresh, reinterpret_cast<const unsigned char*>(reordered.data()), reordered.size(), &reading);
+    ASSERT_EQ(fresh.GetMeshCount(), 1);
+    EXPECT_EQ(fresh.GetMesh(0)->GetVertexCount(), 4);
+    EXPECT_EQ(fresh.GetMesh(0)->GetFaceCount(), 2);
+}
+
 TEST_F(Reader3DS, AFileThatCannotBeOpenedEndsTheProgram)
 {
     EXPECT_EXIT(world.Load3DS("/nonexistent/box.3ds"), ::testing::ExitedWithCode(23),
