@@ -43,15 +43,21 @@ void EmptyWorld(World& world)
 
 } // namespace
 
-// Each input is read both ways a program may ask: cut at a mesh's capacity,
-// and continued into further meshes.
+// Each input is read the ways a program may ask: cut at a mesh's capacity
+// (as the engine's programs read, and as the viewer reads a 3DS file's
+// version), and continued into further meshes (as the viewer reads).
 template <class Read>
 void ReadBothWays(Read read)
 {
     World& world = FuzzWorld();
-    for (MeshOverflow overflow : {MeshOverflow::Cut, MeshOverflow::Continue}) {
+    const struct {
+        MeshOverflow overflow;
+        bool versionFromChunk;
+    } ways[] = {{MeshOverflow::Cut, false}, {MeshOverflow::Cut, true}, {MeshOverflow::Continue, true}};
+    for (const auto& way : ways) {
         ModelReading reading;
-        reading.overflow = overflow;
+        reading.overflow = way.overflow;
+        reading.versionFromChunk = way.versionFromChunk;
         read(world, &reading);
         EmptyWorld(world);
     }
