@@ -129,6 +129,16 @@ TEST_F(Reader3DS, OldVersionEndsTheProgram)
                 "Kel3D Error: 3DS Format version not supported");
 }
 
+// The world holds pointers only: the meshes a read made are the reader's caller's.
+void DeleteMeshes(World& world)
+{
+    while (world.GetMeshCount() > 0) {
+        Mesh* mesh = world.GetMesh(0);
+        world.RemoveMeshAt(0);
+        delete mesh;
+    }
+}
+
 // Where the version is read: the byte at offset 28 (the engine's programs),
 // or the version chunk wherever it stands (the viewer).
 TEST_F(Reader3DS, TheVersionFromItsByteOrFromItsChunk)
@@ -168,6 +178,7 @@ TEST_F(Reader3DS, TheVersionFromItsByteOrFromItsChunk)
             if (result == Read3DSResult::VersionNotSupported) {
                 EXPECT_EQ(fresh.GetMeshCount(), 0) << c.name;
             }
+            DeleteMeshes(fresh);
         }
     }
     // Read by its chunk, the reordered file gives its mesh whole.
@@ -179,6 +190,7 @@ TEST_F(Reader3DS, TheVersionFromItsByteOrFromItsChunk)
     ASSERT_EQ(fresh.GetMeshCount(), 1);
     EXPECT_EQ(fresh.GetMesh(0)->GetVertexCount(), 4);
     EXPECT_EQ(fresh.GetMesh(0)->GetFaceCount(), 2);
+    DeleteMeshes(fresh);
 }
 
 TEST_F(Reader3DS, AFileThatCannotBeOpenedEndsTheProgram)
