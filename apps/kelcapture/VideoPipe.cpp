@@ -1,9 +1,9 @@
 #include "apps/kelcapture/VideoPipe.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -628,12 +628,6 @@ pid_t StartCapture(const std::string& arguments, const fs::path& said, long file
     _exit(127);
 }
 
-std::string Said(const fs::path& file)
-{
-    std::ifstream in(file);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 constexpr long FRAMES_A_SECOND = 60;
 
 }  // namespace
@@ -656,7 +650,7 @@ TEST_P(CaptureCutShort, KilledWithItsEncoderTheVideoPlaysToAboutItsLastSecond)
     // Some seconds of the show handed to the encoder.
     for (int wait = 0; wait < 2400 && !fs::exists(frames / FrameName(240)); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(fs::exists(frames / FrameName(240))) << Said(dir.Path() / "said");
+    ASSERT_TRUE(fs::exists(frames / FrameName(240))) << ReadText(dir.Path() / "said");
     const std::vector<pid_t> encoder = ChildrenOf(capture);
     ASSERT_EQ(encoder.size(), 1u);
     kill(encoder[0], SIGKILL);
@@ -687,7 +681,7 @@ TEST(Capture, AFullDiskLeavesAVideoThatPlays)
     ASSERT_GT(capture, 0);
     int status = 0;
     ASSERT_EQ(waitpid(capture, &status, 0), capture);
-    const std::string said = Said(dir.Path() / "said");
+    const std::string said = ReadText(dir.Path() / "said");
     ASSERT_TRUE(WIFEXITED(status)) << said;
     EXPECT_EQ(WEXITSTATUS(status), 1) << said;
     // Besides the scene lines of standard output, one line.

@@ -7,15 +7,9 @@
 #include <sstream>
 #include <string>
 
-namespace {
+#include "support/TempFolder.h"
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+namespace {
 
 // The text between the first line "```<language>" and the next line that
 // begins with "```", the end of its last line included; empty when there is

@@ -29,14 +29,6 @@ const std::string PREFIX = "/usr/local";
 // here must not take it for its own.
 const std::string CLEAN_MAKE = "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL ";
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The text of the first fenced block of `language` in a Markdown text.
 std::string FirstBlock(const std::string& markdown, const std::string& language)
 {

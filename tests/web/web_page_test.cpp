@@ -29,14 +29,6 @@ namespace {
 constexpr double PAGE_MEAN_LEVELS = 2.0;
 constexpr double PAGE_FAR_SHARE = 0.005;
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // A static file server on 127.0.0.1 over the page's folder, stopped with the
 // object.
 class PageServer {

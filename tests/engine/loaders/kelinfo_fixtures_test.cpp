@@ -13,18 +13,11 @@
 
 #include "apps/ModelSummary.h"
 #include "support/FileTestName.h"
+#include "support/TempFolder.h"
 
 namespace {
 
 const std::filesystem::path MODELS = std::filesystem::path(KEL_FIXTURES_DIR) / "models";
-
-std::string ReadText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Listed while the tests are discovered: a folder that is not there gives no
 // names (and the test below fails), never an exception out of discovery.

@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,10 +18,10 @@ namespace {
 const std::string DATA_FOLDER = std::string(KEL_BINARY_DIR) + "/data";
 
 struct WindowedProgram {
-    const char* name;  // the test's name, and what the program calls itself on its line
+    const char* name;  // the test's name
     std::string program;
     std::vector<std::string> arguments;
-    const char* says;  // the first word of its line
+    const char* says;  // what the program calls itself: the first word of its line
 };
 
 void PrintTo(const WindowedProgram& run, std::ostream* out) { *out << run.name; }
@@ -37,14 +35,6 @@ bool SomethingShown(const platform::RgbImage& shot)
     return lit > 3000;
 }
 
-std::string Contents(const std::string& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class DisplayLost : public testing::TestWithParam<WindowedProgram> {};
 
 TEST_P(DisplayLost, TheProgramEndsWithinASecondWithOneLine)
@@ -56,7 +46,7 @@ TEST_P(DisplayLost, TheProgramEndsWithinASecondWithOneLine)
     ASSERT_TRUE(screen.Running()) << "no X server";
     pid_t program = screen.Run(run.program, run.arguments, DATA_FOLDER, errors);
     ASSERT_GT(program, 0);
-    ASSERT_TRUE(SomethingShown(screen.WaitForScreen(SomethingShown, 60))) << Contents(errors);
+    ASSERT_TRUE(SomethingShown(screen.WaitForScreen(SomethingShown, 60))) << ReadText(errors);
     // A few frames more, so that the program is in its loop, not its start.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
 
@@ -69,11 +59,11 @@ TEST_P(DisplayLost, TheProgramEndsWithinASecondWithOneLine)
         waitpid(program, nullptr, 0);
     }
     ASSERT_NE(code, -1000) << "still running 10 s after its display went";
-    ASSERT_NE(code, -1) << "ended by a signal: " << Contents(errors);
-    EXPECT_EQ(code, platform::DISPLAY_LOST_EXIT_CODE) << Contents(errors);
+    ASSERT_NE(code, -1) << "ended by a signal: " << ReadText(errors);
+    EXPECT_EQ(code, platform::DISPLAY_LOST_EXIT_CODE) << ReadText(errors);
     EXPECT_LT(seconds, 1.0);
     const std::string line = std::string(run.says) + ": the display was lost\n";
-    const std::string said = Contents(errors);
+    const std::string said = ReadText(errors);
     EXPECT_TRUE(said.size() >= line.size() && said.compare(said.size() - line.size(), line.size(), line) == 0)
         << said;
     EXPECT_EQ(said.find(line), said.size() - line.size()) << "said more than once: " << said;
